@@ -1,0 +1,53 @@
+#pragma once
+// Types and helpers shared by every part of the program.
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// The kind of a document, derived from its file extension.
+enum TVEKFileType { pftScript, pftInclude, pftConfig };
+
+// Where a paste puts the clipboard text.
+enum TPastePosition { ppCurrent, ppBegin, ppEnd };
+
+// The state an editor document reports to the main window.
+struct TEditorInfo {
+  int CursorLine = 1;    // counted from 1
+  int CursorColumn = 1;  // counted from 1
+  bool Modified = false;
+  bool ButtonSave = false;
+  bool ButtonCut = false;
+  bool ButtonCopy = false;
+  bool ButtonDelete = false;
+  bool ButtonPaste = false;
+};
+
+using TEditorInfoEvent = std::function<void(const TEditorInfo &)>;
+
+// A colour: red in bits 0-7, green in 8-15, blue in 16-23. A negative value names a
+// system colour by the index in its low byte.
+using TColor = qint32;
+
+constexpr TColor RGBToColor(int ARed, int AGreen, int ABlue) {
+  return TColor((ARed & 0xFF) | ((AGreen & 0xFF) << 8) | ((ABlue & 0xFF) << 16));
+}
+constexpr int RedOf(TColor AColor) { return AColor & 0xFF; }
+constexpr int GreenOf(TColor AColor) { return (AColor >> 8) & 0xFF; }
+constexpr int BlueOf(TColor AColor) { return (AColor >> 16) & 0xFF; }
+
+// Reads a whole text as a signed 32-bit integer: leading spaces, one sign, decimal digits or
+// hexadecimal digits after "$", "x", "X", "0x" or "0X", nothing after the digits. Any other
+// text, or a value out of range, gives ADefault.
+int IntegerFromText(const QString &AText, int ADefault);
+
+// The folder of the executable, ending with "/". SetAppDir redirects it (tests).
+QString AppDir();
+void SetAppDir(const QString &ADir);
+
+// The error every failing operation raises; the application shows its message.
+class EVekError : public std::runtime_error {
+public:
+  explicit EVekError(const QString &AMessage);
+  QString Message() const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing the program's plain-text files.
+//
+// Files without a byte-order mark are in the 8-bit code page (Windows-1252, with its five
+// unassigned bytes kept as the C1 control characters of the same value), so every byte of such a
+// file round-trips. UTF-8 and UTF-16 byte-order marks are recognised on reading.
+
+#include "common/uCommon.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <optional>
+
+enum TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
+
+// A place in a text, both counted from 1 as the user sees them; columns count characters.
+struct TTextPosition {
+  int Line = 1;
+  int Column = 1;
+  bool operator==(const TTextPosition &) const = default;
+};
+
+// Raised when text must be written in the code page but holds a character it cannot store.
+class ETextEncodingError : public EVekError {
+public:
+  ETextEncodingError(const QString &AFileName, TTextPosition APosition);
+  TTextPosition Position() const { return FPosition; }
+
+private:
+  TTextPosition FPosition;
+};
+
+QString DecodeAnsi(const QByteArray &ABytes);
+// Encodes into the code page; returns nothing when some character has no byte there.
+std::optional<QByteArray> EncodeAnsi(const QString &AText);
+bool IsAnsiChar(char32_t ACodePoint);
+
+// Decodes a whole file's bytes after looking at its byte-order mark.
+QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding = nullptr);
+// Splits at CR LF, lone CR and lone LF; a break at the very end opens no further line.
+QStringList SplitLines(const QString &AText);
+
+// The first character that the code page cannot hold, if any.
+std::optional<TTextPosition> FindNonAnsiChar(const QStringList &ALines);
+
+// Replaces a file's contents by ABytes only once all of them are on disk, keeping the file's
+// permissions and writing through a symbolic link to its target. On failure the old file is
+// untouched, false is returned and *AReason tells why.
+bool ReplaceFileContents(const QString &AFileName, const QByteArray &ABytes, QString *AReason);
+
+// Raises "Cannot open file ..." when the file cannot be read.
+QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding = nullptr);
+
+// Writes every line followed by CR LF, replacing the file only once all of it is written.
+// teAnsi writes the code page without a mark and raises ETextEncodingError (nothing written) for
+// text it cannot hold; any other encoding writes UTF-8 with a byte-order mark. Other failures raise
+// "Cannot create file ...".
+void WriteTextLines(const QString &AFileName, const QStringList &ALines, TTextEncoding AEncoding = teAnsi);

@@ -1,0 +1,75 @@
+#pragma once
+// The user's preferences, mirrored from Config/settings.ini beside the executable.
+//
+// Every user makes its own TSettings, which loads the file when it is made; nothing is shared in
+// memory. Reading never fails and never creates anything: what the file lacks, or holds in a form
+// that cannot be read, takes its default.
+
+#include "common/uCommon.h"
+
+#include <QString>
+#include <QStringList>
+
+// The files of the configuration folder, relative to the executable's folder.
+inline const QString ConfigFolderName = QStringLiteral("Config");
+inline const QString ConstantsFileName = QStringLiteral("Config/constants.txt");
+inline const QString FunctionsFileName = QStringLiteral("Config/functions.txt");
+inline const QString IdentifiersFileName = QStringLiteral("Config/identifiers.txt");
+inline const QString KeywordsFileName = QStringLiteral("Config/keywords.txt");
+inline const QString ModulesFileName = QStringLiteral("Config/modules.txt");
+inline const QString MembersFileName = QStringLiteral("Config/members.txt");
+inline const QString SettingsFileName = QStringLiteral("Config/settings.ini");
+
+// The six word lists, in the order the program creates them.
+const QStringList &WordListFileNames();
+
+class TSettings {
+public:
+  TSettings();
+
+  // Reads every field from the file, overwriting what the fields held.
+  void Reload();
+  // Writes every field to the file, system colours as their current RGB values. Keys and lines
+  // of the file that are not ours stay as they are. Raises "Unable to write to <path>" when the
+  // file cannot be written; the file is then unchanged.
+  void Save() const;
+
+  static QString FilePath();
+
+  QString ApplicationSkin;
+  bool FullNameAtTabs;
+  QString ExplorerRoot;
+  int ExplorerWidth;
+  int CodeBlocksWidth;
+  int MainWindowState;
+  TColor ColorBackground;
+  TColor ColorDefaultText;
+  TColor ColorSymbols;
+  TColor ColorNumbers;
+  TColor ColorStrings;
+  TColor ColorIdentifiers;
+  TColor ColorKeywords;
+  TColor ColorFunctions;
+  TColor ColorConstants;
+  TColor ColorModules;
+  TColor ColorMembers;
+  TColor ColorComments;
+  TColor ColorGutter;
+  TColor ColorModified;
+  TColor ColorLineNumber;
+  TColor ColorCodeFolding;
+  bool EditorLineHighlight;
+  TColor EditorLHTextColor;
+  TColor EditorLHBackColor;
+  bool EditorCodeCompletion;
+  bool EditorEnhacedHomeKey;
+  bool EditorGutterVisible;
+  bool EditorSmartTabs;
+  int EditorTabSize;
+  bool EditorAutoIndent;
+  QString EditorFontName;
+  int EditorFontSize;
+  bool EditorIntellisense;
+  bool EditorAntialiasing;
+  bool EditorShowCodeBlocks;
+};

@@ -1,0 +1,332 @@
+#include "common/uApplication.h"
+#include "common/uCommon.h"
+#include "common/uSystemColors.h"
+#include "common/uTextFile.h"
+#include "tests/uTestHelpers.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class TThrowingObject : public QObject {
+public:
+  int Handled = 0;
+  bool event(QEvent *AEvent) override {
+    if (AEvent->type() != QEvent::User) return QObject::event(AEvent);
+    ++Handled;
+    throw EVekError(QStringLiteral("Something failed"));
+  }
+};
+
+}  // namespace
+
+class TTestCommon : public QObject {
+  Q_OBJECT
+
+private slots:
+  void IntegerFromText_data();
+  void IntegerFromText();
+  void ColorParts();
+  void SystemColorsResolve();
+  void AppDirEndsWithSeparator();
+
+  void DecodeKeepsEveryByte();
+  void ReadRecognisesMarks_data();
+  void ReadRecognisesMarks();
+  void LineBreaks_data();
+  void LineBreaks();
+  void WriteUsesCrLfAndCodePage();
+  void WriteRefusesWhatTheCodePageCannotHold_data();
+  void WriteRefusesWhatTheCodePageCannotHold();
+  void WriteUtf8WithMarkRoundTrips();
+  void WriteFailureKeepsOldFile();
+  void WriteKeepsPermissionsAndLinks();
+  void ReadMissingFileRaises();
+
+  void ApplicationShowsEscapedErrorsAndGoesOn();
+};
+
+void TTestCommon::IntegerFromText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("expected");
+  const int D = -77;  // the default, chosen so no row can pass by accident
+  QTest::newRow("plain") << "12" << 12;
+  QTest::newRow("zero") << "0" << 0;
+  QTest::newRow("leading spaces") << "   12" << 12;
+  QTest::newRow("one leading space") << " 12" << 12;
+  QTest::newRow("leading tab") << "\t12" << D;
+  QTest::newRow("trailing space") << "12 " << D;
+  QTest::newRow("plus") << "+12" << 12;
+  QTest::newRow("minus") << "-12" << -12;
+  QTest::newRow("two signs") << "--12" << D;
+  QTest::newRow("space after sign") << "- 12" << D;
+  QTest::newRow("sign only") << "+" << D;
+  QTest::newRow("empty") << "" << D;
+  QTest::newRow("spaces only") << "   " << D;
+  QTest::newRow("letters") << "twelve" << D;
+  QTest::newRow("digits then letter") << "12a" << D;
+  QTest::newRow("decimal point") << "1.5" << D;
+  QTest::newRow("max") << "2147483647" << 2147483647;
+  QTest::newRow("min") << "-2147483648" << int(-2147483647 - 1);
+  QTest::newRow("max plus one") << "2147483648" << D;
+  QTest::newRow("min minus one") << "-2147483649" << D;
+  QTest::newRow("huge") << "99999999999999999999" << D;
+  QTest::newRow("leading zeros decimal") << "0000000000012" << 12;
+  QTest::newRow("decimal 100000000") << "100000000" << 100000000;
+  QTest::newRow("dollar hex") << "$FF" << 255;
+  QTest::newRow("lower hex digits") << "$ff" << 255;
+  QTest::newRow("x hex") << "x1F" << 31;
+  QTest::newRow("X hex") << "X1f" << 31;
+  QTest::newRow("0x hex") << "0x0C" << 12;
+  QTest::newRow("0X hex") << "0X0c" << 12;
+  QTest::newRow("hex all ones") << "$FFFFFFFF" << -1;
+  QTest::newRow("hex high bit") << "$80000000" << int(-2147483647 - 1);
+  QTest::newRow("hex nine digits") << "$100000000" << D;
+  QTest::newRow("hex nine digits 0x") << "0x100000000" << D;
+  QTest::newRow("hex leading zeros") << "$0000000100000000" << D;
+  QTest::newRow("hex leading zeros eight significant") << "$00000000FFFFFFFF" << -1;
+  QTest::newRow("hex leading zeros small") << "$000000001" << 1;
+  QTest::newRow("minus hex") << "-$FF" << -255;
+  QTest::newRow("minus 0x hex") << "-0x10" << -16;
+  QTest::newRow("plus hex") << "+$10" << 16;
+  QTest::newRow("minus hex all ones") << "-$FFFFFFFF" << 1;
+  QTest::newRow("sign after prefix") << "$-1" << D;
+  QTest::newRow("prefix only dollar") << "$" << D;
+  QTest::newRow("prefix only 0x") << "0x" << D;
+  QTest::newRow("prefix only x") << "x" << D;
+  QTest::newRow("bad hex digit") << "$FG" << D;
+  QTest::newRow("space after prefix") << "$ F" << D;
+  QTest::newRow("spaces then hex") << "  0xA" << 10;
+  QTest::newRow("double prefix") << "0x$A" << D;
+  QTest::newRow("full-width digit") << QString::fromUtf8("\xef\xbc\x91") << D;
+}
+
+void TTestCommon::IntegerFromText() {
+  QFETCH(QString, text);
+  QFETCH(int, expected);
+  QCOMPARE(::IntegerFromText(text, -77), expected);
+}
+
+void TTestCommon::ColorParts() {
+  QCOMPARE(RGBToColor(255, 0, 0), 255);
+  QCOMPARE(RGBToColor(0, 0, 255), 16711680);
+  QCOMPARE(RGBToColor(255, 102, 0), 26367);
+  const TColor Color = RGBToColor(12, 34, 56);
+  QCOMPARE(RedOf(Color), 12);
+  QCOMPARE(GreenOf(Color), 34);
+  QCOMPARE(BlueOf(Color), 56);
+}
+
+void TTestCommon::SystemColorsResolve() {
+  QCOMPARE(ColorToRGB(16711680), 16711680);
+  const QColor Highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  // The highlight system colour (index 13).
+  QCOMPARE(ColorToRGB(int(0xFF00000D)), RGBToColor(Highlight.red(), Highlight.green(), Highlight.blue()));
+  QCOMPARE(ColorToQColor(int(0xFF00000D)), Highlight.toRgb());
+  QVERIFY(ColorToRGB(int(0xFF00000D)) >= 0);
+  QCOMPARE(ColorToRGB(int(0xFF0000FE)), 0);
+}
+
+void TTestCommon::AppDirEndsWithSeparator() {
+  SetAppDir(QString());
+  QCOMPARE(AppDir(), QCoreApplication::applicationDirPath() + "/");
+  SetAppDir("/tmp/somewhere");
+  QCOMPARE(AppDir(), QStringLiteral("/tmp/somewhere/"));
+  SetAppDir(QString());
+}
+
+void TTestCommon::DecodeKeepsEveryByte() {
+  QByteArray All;
+  for (int I = 0; I < 256; ++I) All.append(char(I));
+  const QString Text = DecodeAnsi(All);
+  QCOMPARE(Text.size(), 256);
+  QCOMPARE(Text[0x80], QChar(0x20AC));
+  QCOMPARE(Text[0x81], QChar(0x81));
+  QCOMPARE(Text[0x9F], QChar(0x178));
+  QCOMPARE(Text[0xE9], QChar(0xE9));
+  QCOMPARE(EncodeAnsi(Text).value_or(QByteArray()), All);
+}
+
+void TTestCommon::ReadRecognisesMarks_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("encoding");
+  const QString Text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac\r\nline2");
+  QByteArray Utf16LE("\xFF\xFE", 2), Utf16BE("\xFE\xFF", 2);
+  for (const QChar C : Text) {
+    Utf16LE.append(char(C.unicode() & 0xFF)).append(char(C.unicode() >> 8));
+    Utf16BE.append(char(C.unicode() >> 8)).append(char(C.unicode() & 0xFF));
+  }
+  QTest::newRow("code page") << QByteArray("caf\xE9 \x80\r\nline2") << int(teAnsi);
+  QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF") + Text.toUtf8() << int(teUtf8);
+  QTest::newRow("utf-16 le mark") << Utf16LE << int(teUtf16LE);
+  QTest::newRow("utf-16 be mark") << Utf16BE << int(teUtf16BE);
+}
+
+void TTestCommon::ReadRecognisesMarks() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, encoding);
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("a.src");
+  QVERIFY(WriteBytes(Name, bytes));
+  TTextEncoding Found = teAnsi;
+  const QStringList Lines = ReadTextLines(Name, &Found);
+  QCOMPARE(int(Found), encoding);
+  QCOMPARE(Lines, QStringList({QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), "line2"}));
+}
+
+void TTestCommon::LineBreaks_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("empty") << "" << QStringList();
+  QTest::newRow("no break") << "a" << QStringList({"a"});
+  QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList({"a", "b"});
+  QTest::newRow("lone lf") << "a\nb" << QStringList({"a", "b"});
+  QTest::newRow("lone cr") << "a\rb\r" << QStringList({"a", "b"});
+  QTest::newRow("mixed") << "a\r\rb\n\r\nc" << QStringList({"a", "", "b", "", "c"});
+  QTest::newRow("lf cr is two breaks") << "a\n\rb" << QStringList({"a", "", "b"});
+  QTest::newRow("only break") << "\r\n" << QStringList({""});
+  const QString WithNul = QString::fromLatin1("a\0b", 3);
+  QTest::newRow("nul kept") << WithNul << QStringList({WithNul});
+}
+
+void TTestCommon::LineBreaks() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, lines);
+  QCOMPARE(SplitLines(text), lines);
+}
+
+void TTestCommon::WriteUsesCrLfAndCodePage() {
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("out.inc");
+  const QStringList Lines = {QString::fromUtf8("caf\xc3\xa9"), "", QString::fromUtf8("\xe2\x82\xac\xc5\xb8")};
+  WriteTextLines(Name, Lines);
+  QCOMPARE(ReadBytes(Name), QByteArray("caf\xE9\r\n\r\n\x80\x9F\r\n"));
+  QCOMPARE(ReadTextLines(Name), Lines);
+
+  WriteTextLines(Name, {});
+  QCOMPARE(ReadBytes(Name), QByteArray());
+
+  // A file without a mark comes back byte for byte, whatever its bytes.
+  QByteArray Odd("\x81\x8D\x8F\x90\x9D\xFF\x00z", 8);
+  QVERIFY(WriteBytes(Name, Odd + "\r\n"));
+  WriteTextLines(Name, ReadTextLines(Name));
+  QCOMPARE(ReadBytes(Name), Odd + "\r\n");
+}
+
+void TTestCommon::WriteRefusesWhatTheCodePageCannotHold_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("column");
+  QTest::newRow("greek") << QStringList({"ok", QString::fromUtf8("ab\xce\xb1")}) << 2 << 3;
+  QTest::newRow("after an emoji") << QStringList({QString::fromUtf8("\xf0\x9f\x98\x80x")}) << 1 << 1;
+  QTest::newRow("c1 with no byte") << QStringList({"x", "y", QString(QChar(0x80))}) << 3 << 1;
+  QTest::newRow("column counts characters")
+      << QStringList({QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xd0\x96")}) << 1 << 3;
+}
+
+void TTestCommon::WriteRefusesWhatTheCodePageCannotHold() {
+  QFETCH(QStringList, lines);
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QCOMPARE(FindNonAnsiChar(lines), std::optional<TTextPosition>(TTextPosition{line, column}));
+
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("old.src");
+  QVERIFY(WriteBytes(Name, "old text\r\n"));
+  try {
+    WriteTextLines(Name, lines);
+    QFAIL("the write did not fail");
+  } catch (const ETextEncodingError &Error) {
+    QCOMPARE(Error.Position(), (TTextPosition{line, column}));
+    QVERIFY(Error.Message().contains(Name));
+  }
+  QCOMPARE(ReadBytes(Name), QByteArray("old text\r\n"));
+  QCOMPARE(FindNonAnsiChar({QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")}), std::nullopt);
+}
+
+void TTestCommon::WriteUtf8WithMarkRoundTrips() {
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("u.src");
+  const QStringList Lines = {QString::fromUtf8("\xce\xb1\xce\xb2"), QString::fromUtf8("\xf0\x9f\x98\x80")};
+  WriteTextLines(Name, Lines, teUtf8);
+  QCOMPARE(ReadBytes(Name), QByteArray("\xEF\xBB\xBF") + Lines.join("\r\n").toUtf8() + "\r\n");
+  TTextEncoding Found = teAnsi;
+  QCOMPARE(ReadTextLines(Name, &Found), Lines);
+  QCOMPARE(Found, teUtf8);
+}
+
+void TTestCommon::WriteFailureKeepsOldFile() {
+  QTemporaryDir Dir;
+  const QString Missing = Dir.filePath("no/such/folder/a.src");
+  try {
+    WriteTextLines(Missing, {"x"});
+    QFAIL("the write did not fail");
+  } catch (const EVekError &Error) {
+    QVERIFY(Error.Message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(Missing)));
+    QVERIFY(Error.Message().size() > QStringLiteral("Cannot create file \"%1\". ").arg(Missing).size());
+  }
+
+  const QString Name = Dir.filePath("kept.src");
+  QVERIFY(WriteBytes(Name, "keep me\r\n"));
+  {
+    const TFileSizeLimit Limit;
+    QVERIFY_THROWS_EXCEPTION(EVekError, WriteTextLines(Name, {"a line longer than the limit allows"}));
+  }
+  QCOMPARE(ReadBytes(Name), QByteArray("keep me\r\n"));
+  QCOMPARE(QDir(Dir.path()).entryList(QDir::Files), QStringList({"kept.src"}));
+
+  QFile::setPermissions(Name, QFile::ReadOwner);
+  if (QFileInfo(Name).isWritable()) QSKIP("running as a user who may write read-only files");
+  QVERIFY_THROWS_EXCEPTION(EVekError, WriteTextLines(Name, {"new"}));
+  QCOMPARE(ReadBytes(Name), QByteArray("keep me\r\n"));
+}
+
+void TTestCommon::WriteKeepsPermissionsAndLinks() {
+  QTemporaryDir Dir;
+  const QString Target = Dir.filePath("target.src");
+  const QString Link = Dir.filePath("link.src");
+  WriteBytes(Target, "old\r\n");
+  QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  QVERIFY(QFile::link(Target, Link));
+  WriteTextLines(Link, {"new"});
+  QVERIFY(QFileInfo(Link).isSymLink());
+  QCOMPARE(ReadBytes(Target), QByteArray("new\r\n"));
+  QCOMPARE(QFile::permissions(Target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                           QFile::WriteUser | QFile::ReadGroup);
+}
+
+void TTestCommon::ReadMissingFileRaises() {
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("missing.src");
+  try {
+    ReadTextLines(Name);
+    QFAIL("the read did not fail");
+  } catch (const EVekError &Error) {
+    QVERIFY(Error.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(Name)));
+  }
+}
+
+void TTestCommon::ApplicationShowsEscapedErrorsAndGoesOn() {
+  TThrowingObject Object;
+  QString Shown;
+  AnswerNextMessageBox(&Shown);
+  QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
+  QTRY_COMPARE(Shown, QStringLiteral("Something failed"));
+
+  // The loop goes on: the next event is delivered and handled like the first.
+  Shown.clear();
+  AnswerNextMessageBox(&Shown);
+  QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
+  QTRY_COMPARE(Object.Handled, 2);
+  QTRY_COMPARE(Shown, QStringLiteral("Something failed"));
+}
+
+int main(int argc, char *argv[]) {
+  TApplication App(argc, argv);
+  TTestCommon Test;
+  return QTest::qExec(&Test, argc, argv);
+}
+
+#include "test_common.moc"

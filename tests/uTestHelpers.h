@@ -1,0 +1,53 @@
+#pragma once
+// Small helpers shared by the test programs.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
+
+inline QByteArray ReadBytes(const QString &AFileName) {
+  QFile File(AFileName);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+inline bool WriteBytes(const QString &AFileName, const QByteArray &ABytes) {
+  QFile File(AFileName);
+  return File.open(QIODevice::WriteOnly) && File.write(ABytes) == ABytes.size();
+}
+
+// While it lives, no file of this process may grow past a few bytes: writes fail with an error
+// even for root, who may write read-only files.
+class TFileSizeLimit {
+public:
+  explicit TFileSizeLimit(rlim_t ABytes = 16) {
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Limit = FOld;
+    Limit.rlim_cur = ABytes;
+    setrlimit(RLIMIT_FSIZE, &Limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit &) = delete;
+  TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = nullptr;
+};
+
+// Presses AButton on the next message box that shows, and records its text in *AText.
+inline void AnswerNextMessageBox(QString *AText, QMessageBox::StandardButton AButton = QMessageBox::Ok) {
+  QTimer::singleShot(0, [AText, AButton] {
+    auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!Box) return AnswerNextMessageBox(AText, AButton);
+    if (AText) *AText = Box->text();
+    Box->button(AButton)->click();
+  });
+}
