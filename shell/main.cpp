@@ -1,9 +1,15 @@
-#include <QApplication>
-#include <QWidget>
+#include "common/uApplication.h"
+#include "controls/uCursors.h"
+#include "shell/uPrincipal.h"
+
+#include <QIcon>
 
 int main(int argc, char *argv[]) {
-  QApplication App(argc, argv);
-  QWidget Window;
-  Window.show();
-  return App.exec();
+  RegisterCursor(crHandPoint, Qt::PointingHandCursor);
+  TApplication Application(argc, argv);
+  TApplication::setApplicationDisplayName(QStringLiteral("VEK Scripter"));
+  QIcon::setThemeName(QStringLiteral("breeze"));
+  TFrmPrincipal FrmPrincipal;
+  FrmPrincipal.ShowStored();
+  return TApplication::exec();
 }

@@ -310,17 +310,14 @@ void TTestCommon::ReadMissingFileRaises() {
 
 void TTestCommon::ApplicationShowsEscapedErrorsAndGoesOn() {
   TThrowingObject Object;
-  QString Shown;
-  AnswerNextMessageBox(&Shown);
+  const TMessageBoxAnswerer Answerer;
   QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
-  QTRY_COMPARE(Shown, QStringLiteral("Something failed"));
+  QTRY_COMPARE(Answerer.Texts, QStringList({"Something failed"}));
 
   // The loop goes on: the next event is delivered and handled like the first.
-  Shown.clear();
-  AnswerNextMessageBox(&Shown);
   QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
   QTRY_COMPARE(Object.Handled, 2);
-  QTRY_COMPARE(Shown, QStringLiteral("Something failed"));
+  QTRY_COMPARE(Answerer.Texts, QStringList({"Something failed", "Something failed"}));
 }
 
 int main(int argc, char *argv[]) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
@@ -42,12 +43,29 @@ private:
   void (*FOldHandler)(int) = nullptr;
 };
 
-// Presses AButton on the next message box that shows, and records its text in *AText.
-inline void AnswerNextMessageBox(QString *AText, QMessageBox::StandardButton AButton = QMessageBox::Ok) {
-  QTimer::singleShot(0, [AText, AButton] {
-    auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!Box) return AnswerNextMessageBox(AText, AButton);
-    if (AText) *AText = Box->text();
-    Box->button(AButton)->click();
-  });
-}
+// While it lives, answers every message box that shows with AButton and records its text.
+class TMessageBoxAnswerer : public QObject {
+public:
+  explicit TMessageBoxAnswerer(QMessageBox::StandardButton AButton = QMessageBox::Ok) : FButton(AButton) {
+    qApp->installEventFilter(this);
+  }
+  ~TMessageBoxAnswerer() override { qApp->removeEventFilter(this); }
+
+  QStringList Texts;
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
+    auto *Box = qobject_cast<QMessageBox *>(AWatched);
+    if (Box && AEvent->type() == QEvent::Show) {
+      Texts.append(Box->text());
+      QPointer<QAbstractButton> Button = Box->button(FButton);
+      QTimer::singleShot(0, Box, [Button] {
+        if (Button) Button->click();
+      });
+    }
+    return false;
+  }
+
+private:
+  QMessageBox::StandardButton FButton;
+};

@@ -1,0 +1,54 @@
+#include "controls/uStatusBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+TStatusPanel::TStatusPanel(QWidget *AOwner) : QWidget(AOwner), FIcon(new QLabel(this)), FText(new QLabel(this)) {
+  auto *Layout = new QHBoxLayout(this);
+  Layout->setContentsMargins(4, 0, 4, 0);
+  Layout->setSpacing(4);
+  Layout->addWidget(FIcon);
+  Layout->addWidget(FText, 1);
+  FIcon->hide();
+}
+
+QString TStatusPanel::Text() const { return FText->text(); }
+
+void TStatusPanel::SetText(const QString &AText) { FText->setText(AText); }
+
+void TStatusPanel::SetIcon(const QIcon &AIcon) {
+  FIcon->setPixmap(AIcon.pixmap(16, 16));
+  FIcon->setVisible(!AIcon.isNull());
+}
+
+void TStatusPanel::SetCentered(bool ACentered) {
+  FText->setAlignment((ACentered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TStatusPanel::SetBevel(bool ABevel) {
+  FBevel = ABevel;
+  update();
+}
+
+void TStatusPanel::paintEvent(QPaintEvent *AEvent) {
+  QWidget::paintEvent(AEvent);
+  if (!FBevel) return;
+  QPainter Painter(this);
+  Painter.setPen(palette().color(QPalette::Mid));
+  Painter.drawLine(width() - 1, 3, width() - 1, height() - 4);
+}
+
+TStatusBar::TStatusBar(QWidget *AOwner) : QStatusBar(AOwner) {
+  setSizeGripEnabled(true);
+  setFixedHeight(23);
+}
+
+TStatusPanel *TStatusBar::AddPanel(const QString &AText, int AWidth) {
+  auto *Panel = new TStatusPanel(this);
+  Panel->SetText(AText);
+  if (AWidth > 0) Panel->setFixedWidth(AWidth);
+  addWidget(Panel, AWidth > 0 ? 0 : 1);
+  FPanels.append(Panel);
+  return Panel;
+}

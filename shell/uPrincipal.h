@@ -1,0 +1,91 @@
+#pragma once
+// The main window: ribbon and status bar, the document tabs between the file explorer on the
+// left and the code snippets on the right. It makes sure the configuration files exist when it is
+// created, applies the stored layout, and stores the layout again when it closes.
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class TRibbon;
+class TShellTree;
+class TStatusBar;
+
+class TFrmPrincipal : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit TFrmPrincipal(QWidget *AOwner = nullptr);
+
+  // Shows the window in the state the stored layout asked for.
+  void ShowStored();
+
+  bool FormCloseQuery();
+  void FormClose();
+  void BtnExitClick();
+
+  TRibbon *MainRibbon;
+  TStatusBar *MainStatusBar;
+  QWidget *PnlExplorer;
+  QGroupBox *PnlFileExplorer;
+  QToolBar *dxBarDockControl1;
+  TShellTree *TreeFileExplorer;
+  QSplitter *MainSplitter;
+  QWidget *RzPanel1;
+  QTabWidget *MainPages;
+  QSplitter *SplitterRight;
+  QWidget *PnlCodeBlocks;
+  QGroupBox *CodeBlocks;
+  QList<QPlainTextEdit *> SnippetBoxes;
+
+  QMenu *PopupNewFile;
+  QMenu *PopupPaste;
+
+  // Command items; every placement of an item shares its caption, shortcut, state and handler.
+  QAction *BtnFileNew, *BtnFileNewSRC, *BtnFileNewINC, *BtnFileNewCFG, *BtnFileOpen, *BtnFileSave,
+      *BtnFileSaveAs;
+  QAction *BtnEditUndo, *BtnEditRedo, *BtnEditSelectAll, *BtnEditCut, *BtnEditCopy, *BtnEditDelete, *BtnEditPaste,
+      *BtnEditPasteAtCurrentPosition, *BtnEditPasteCurrent, *BtnEditPasteBegin, *BtnEditPasteEnd;
+  QAction *dxBarLargeButton17, *dxBarLargeButton19, *dxBarLargeButton20, *dxBarLargeButton21, *dxBarLargeButton18,
+      *BtnSearchGoToLine, *BtnSearchSaveBookmark;
+  QAction *BtnCodeIndentIncrease, *BtnCodeIndentDecrease, *BtnCodeReindent, *BtnCodeUppercase, *BtnCodeLowercase,
+      *BtnCodeCapitalize, *BtnCodeComment, *BtnCodeUncomment;
+  QAction *BtnSettings, *BtnExit;
+  QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
+      *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
+  QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
+
+  // The width of each side panel; assigning lays the splitters out again.
+  int ExplorerWidth() const;
+  int CodeBlocksWidth() const;
+  void SetPanelWidths(int AExplorerWidth, int ACodeBlocksWidth);
+
+  // 0 normal, 1 minimised, 2 maximised.
+  int StoredWindowState() const;
+
+protected:
+  void closeEvent(QCloseEvent *AEvent) override;
+
+private:
+  void FormCreate();
+  void CreateConfigFiles();
+  void ApplyLayoutSettings();
+  void ApplySkin(const QString &AName);
+  void ApplyStoredWindowState(int AState);
+
+  void CreateCommands();
+  void CreateRibbon();
+  void CreateStatusBar();
+  void CreateExplorer();
+  void CreateCodeBlocks();
+  void CreateLayout();
+  void RefreshCommandIcons();
+
+  // The state the window takes when it is first shown.
+  Qt::WindowStates FStoredState = Qt::WindowNoState;
+};
