@@ -446,8 +446,7 @@ public:
   }
 
   QSize sizeHint() const override {
-    const int Icon = icon().isNull() ? 0 : 16 + (text().isEmpty() ? 0 : 5);
-    return {std::max(54, QFontMetrics(Bold(font())).horizontalAdvance(text()) + Icon + 28),
+    return {std::max(54, QFontMetrics(Bold(font())).horizontalAdvance(text()) + IconWidth() + 28),
             TRibbon::TopRowHeight - 3};
   }
 
@@ -468,16 +467,19 @@ protected:
 
     Painter.setFont(Bold(font()));
     const int TextWidth = QFontMetrics(Painter.font()).horizontalAdvance(text());
-    const int IconWidth = icon().isNull() ? 0 : 16 + (text().isEmpty() ? 0 : 5);
-    int X = (width() - TextWidth - IconWidth) / 2;
-    if (IconWidth > 0) {
+    int X = (width() - TextWidth - IconWidth()) / 2;
+    if (IconWidth() > 0) {
       Painter.drawPixmap(QRect(X, (height() - 16) / 2, 16, 16),
                          icon().pixmap(QSize(16, 16), devicePixelRatioF()));
-      X += IconWidth;
+      X += IconWidth();
     }
     Painter.setPen(Colors.ApplicationButtonText);
     Painter.drawText(QRect(X, 0, TextWidth, height()), Qt::AlignCenter, text());
   }
+
+private:
+  // The icon and the gap after it, when there is an icon.
+  int IconWidth() const { return icon().isNull() ? 0 : 16 + (text().isEmpty() ? 0 : 5); }
 };
 
 // The selected tab: a rounded-top caption that opens into the groups row below it.
