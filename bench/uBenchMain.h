@@ -30,12 +30,16 @@ private:
   std::map<std::string, double> FTimes;
 };
 
-#define VEK_BENCHMARK_MAIN()                               \
-  int main(int argc, char **argv) {                        \
-    benchmark::Initialize(&argc, argv);                    \
-    TRatioReporter Reporter;                               \
-    benchmark::RunSpecifiedBenchmarks(&Reporter);          \
-    Reporter.PrintRatios();                                \
-    benchmark::Shutdown();                                 \
-    return 0;                                              \
-  }
+// Runs the benchmarks and prints the ratios. A program that needs something alive while they run
+// (a QApplication for widgets) calls it from its own main instead of using VEK_BENCHMARK_MAIN.
+inline int RunBenchmarks(int *AArgc, char **AArgv) {
+  benchmark::Initialize(AArgc, AArgv);
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  Reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
+
+#define VEK_BENCHMARK_MAIN() \
+  int main(int argc, char **argv) { return RunBenchmarks(&argc, argv); }

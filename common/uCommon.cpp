@@ -19,6 +19,34 @@ int HexDigitValue(QChar AChar) {
 
 }  // namespace
 
+QString LowerExtension(const QString &APath) {
+  const QString Name = APath.mid(APath.lastIndexOf(u'/') + 1);
+  const qsizetype Dot = Name.lastIndexOf(u'.');
+  return Dot < 0 ? QString() : Name.mid(Dot).toLower();
+}
+
+namespace {
+
+// Indexed by TVEKFileType.
+const char *const CExtensions[] = {".src", ".inc", ".cfg"};
+
+}  // namespace
+
+bool FileTypeOfPath(const QString &APath, TVEKFileType &AFileType) {
+  const QString Extension = LowerExtension(APath);
+  for (const TVEKFileType Type : {pftScript, pftInclude, pftConfig}) {
+    if (Extension == QLatin1String(CExtensions[Type])) {
+      AFileType = Type;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString UntitledFileName(TVEKFileType AFileType) {
+  return QStringLiteral("untitled") + QLatin1String(CExtensions[AFileType]);
+}
+
 int IntegerFromText(const QString &AText, int ADefault) {
   const qsizetype Length = AText.size();
   qsizetype I = 0;

@@ -8,6 +8,13 @@
 // The kind of a document, derived from its file extension.
 enum TVEKFileType { pftScript, pftInclude, pftConfig };
 
+// The extension of a path's final name, from its last "." on, lower-cased; empty without a dot.
+QString LowerExtension(const QString &APath);
+// The kind a path's extension names (".src", ".inc", ".cfg", in any letter case), if any.
+bool FileTypeOfPath(const QString &APath, TVEKFileType &AFileType);
+// "untitled.src", "untitled.inc" or "untitled.cfg".
+QString UntitledFileName(TVEKFileType AFileType);
+
 // Where a paste puts the clipboard text.
 enum TPastePosition { ppCurrent, ppBegin, ppEnd };
 

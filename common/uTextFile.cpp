@@ -42,12 +42,11 @@ ETextEncodingError::ETextEncodingError(const QString &AFileName, TTextPosition A
       FPosition(APosition) {}
 
 QString DecodeAnsi(const QByteArray &ABytes) {
-  QString Text(ABytes.size(), Qt::Uninitialized);
-  QChar *Out = Text.data();
-  for (const char Byte : ABytes) {
-    const auto Value = quint8(Byte);
-    *Out++ = QChar(Value >= 0x80 && Value < 0xA0 ? CHighHalf[Value - 0x80] : char16_t(Value));
-  }
+  // Latin-1 differs from the code page in 0x80..0x9F only; Qt's decoder is vectorised, so fixing
+  // those few characters afterwards beats a table lookup per byte.
+  QString Text = QString::fromLatin1(ABytes);
+  for (QChar &Char : Text)
+    if (Char.unicode() >= 0x80 && Char.unicode() < 0xA0) Char = QChar(CHighHalf[Char.unicode() - 0x80]);
   return Text;
 }
 
@@ -116,14 +115,18 @@ std::optional<TTextPosition> FindNonAnsiChar(const QStringList &ALines) {
   return std::nullopt;
 }
 
-QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding) {
+QString ReadTextFile(const QString &AFileName, TTextEncoding *AEncoding) {
   QFile File(AFileName);
   if (!File.open(QIODevice::ReadOnly))
     throw EVekError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, File.errorString()));
   const QByteArray Bytes = File.readAll();
   if (File.error() != QFileDevice::NoError)
     throw EVekError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, File.errorString()));
-  return SplitLines(DecodeText(Bytes, AEncoding));
+  return DecodeText(Bytes, AEncoding);
+}
+
+QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding) {
+  return SplitLines(ReadTextFile(AFileName, AEncoding));
 }
 
 void WriteTextLines(const QString &AFileName, const QStringList &ALines, TTextEncoding AEncoding) {

@@ -48,7 +48,9 @@ std::optional<TTextPosition> FindNonAnsiChar(const QStringList &ALines);
 // untouched, false is returned and *AReason tells why.
 bool ReplaceFileContents(const QString &AFileName, const QByteArray &ABytes, QString *AReason);
 
-// Raises "Cannot open file ..." when the file cannot be read.
+// A file's whole text. Raises "Cannot open file ..." when the file cannot be read.
+QString ReadTextFile(const QString &AFileName, TTextEncoding *AEncoding = nullptr);
+// A file's lines. Raises "Cannot open file ..." when the file cannot be read.
 QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding = nullptr);
 
 // Writes every line followed by CR LF, replacing the file only once all of it is written.

@@ -47,7 +47,11 @@ TStatusBar::TStatusBar(QWidget *AOwner) : QStatusBar(AOwner) {
 TStatusPanel *TStatusBar::AddPanel(const QString &AText, int AWidth) {
   auto *Panel = new TStatusPanel(this);
   Panel->SetText(AText);
-  if (AWidth > 0) Panel->setFixedWidth(AWidth);
+  // A fixed panel is AWidth wide, or as wide as its text needs when that is more.
+  if (AWidth > 0) {
+    Panel->setMinimumWidth(AWidth);
+    Panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  }
   addWidget(Panel, AWidth > 0 ? 0 : 1);
   FPanels.append(Panel);
   return Panel;

@@ -33,7 +33,8 @@ class TStatusBar : public QStatusBar {
 public:
   explicit TStatusBar(QWidget *AOwner);
 
-  // AWidth 0 makes the panel take the rest of the bar.
+  // AWidth is the panel's width, widened when its text needs more; 0 makes the panel take the
+  // rest of the bar.
   TStatusPanel *AddPanel(const QString &AText, int AWidth);
   TStatusPanel *Panel(int AIndex) const { return FPanels.value(AIndex); }
   int PanelCount() const { return int(FPanels.size()); }

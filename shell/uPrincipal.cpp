@@ -16,6 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -165,6 +169,31 @@ void TFrmPrincipal::CreateLayout() {
   MainPages->setObjectName("MainPages");
   MainPages->setDocumentMode(true);
   MainPages->setMovable(false);
+  MainPages->setFocusPolicy(Qt::NoFocus);
+  connect(MainPages, &QTabWidget::currentChanged, this, &TFrmPrincipal::MainPagesChange);
+
+  auto *Corner = new QWidget(MainPages);
+  auto *CornerLayout = new QHBoxLayout(Corner);
+  CornerLayout->setContentsMargins(0, 0, 2, 0);
+  CornerLayout->setSpacing(0);
+  BtnPagesList = new QToolButton(Corner);
+  BtnPagesList->setObjectName("BtnPagesList");
+  BtnPagesList->setToolTip(QStringLiteral("Go to page"));
+  BtnPagesList->setArrowType(Qt::DownArrow);
+  BtnPagesList->setAutoRaise(true);
+  BtnPagesList->setPopupMode(QToolButton::InstantPopup);
+  auto *PagesList = new QMenu(BtnPagesList);
+  connect(PagesList, &QMenu::aboutToShow, this, [this, PagesList] { FillPagesList(PagesList); });
+  BtnPagesList->setMenu(PagesList);
+  BtnPageClose = new QToolButton(Corner);
+  BtnPageClose->setObjectName("BtnPageClose");
+  BtnPageClose->setToolTip(QStringLiteral("Close the active page"));
+  BtnPageClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  BtnPageClose->setAutoRaise(true);
+  connect(BtnPageClose, &QToolButton::clicked, this, &TFrmPrincipal::MainPagesCanClose);
+  CornerLayout->addWidget(BtnPagesList);
+  CornerLayout->addWidget(BtnPageClose);
+  MainPages->setCornerWidget(Corner, Qt::TopRightCorner);
 
   SplitterRight = new QSplitter(Qt::Horizontal, this);
   SplitterRight->setObjectName("SplitterRight");
@@ -286,12 +315,6 @@ int TFrmPrincipal::StoredWindowState() const {
   if (windowState() & Qt::WindowMinimized) return 1;
   if (windowState() & Qt::WindowMaximized) return 2;
   return 0;
-}
-
-bool TFrmPrincipal::FormCloseQuery() {
-  // Each page decides for itself whether it may close (a modified document asks first).
-  for (int Index = MainPages->count() - 1; Index >= 0; --Index) MainPages->widget(Index)->close();
-  return MainPages->count() == 0;
 }
 
 void TFrmPrincipal::FormClose() {

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include "common/uCommon.h"
+
 class QAction;
 class QGroupBox;
 class QMenu;
@@ -12,6 +14,9 @@ class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
+class TEditorPage;
+class TFrmEditor;
 class TRibbon;
 class TShellTree;
 class TStatusBar;
@@ -29,6 +34,27 @@ public:
   void FormClose();
   void BtnExitClick();
 
+  // Pages.
+  void EditorNew(TVEKFileType AFileType);
+  void EditorOpen(const QString &AFileName);
+  bool ActiveEditor() const;
+  bool ActiveHelp() const;
+  // The active page's editor; raises an error when the active page holds none.
+  TFrmEditor *CurrentEditor() const;
+  // The close button of the page control: closes the active page when its form agrees.
+  bool MainPagesCanClose();
+  void MainPagesChange();
+  void MainRibbonHelpButtonClick();
+  void EditorInfoChanged(const TEditorInfo &AEditorInfo);
+
+  // File commands.
+  void BtnFileNewSRCClick();
+  void BtnFileNewINCClick();
+  void BtnFileNewCFGClick();
+  void BtnFileOpenClick();
+  void BtnFileSaveClick();
+  void BtnFileSaveAsClick();
+
   TRibbon *MainRibbon;
   TStatusBar *MainStatusBar;
   QWidget *PnlExplorer;
@@ -42,6 +68,10 @@ public:
   QWidget *PnlCodeBlocks;
   QGroupBox *CodeBlocks;
   QList<QPlainTextEdit *> SnippetBoxes;
+
+  // Beside the tabs: a list of the open pages, and the button that closes the active one.
+  QToolButton *BtnPagesList;
+  QToolButton *BtnPageClose;
 
   QMenu *PopupNewFile;
   QMenu *PopupPaste;
@@ -85,6 +115,8 @@ private:
   void CreateCodeBlocks();
   void CreateLayout();
   void RefreshCommandIcons();
+  TEditorPage *ActivePage() const;
+  void FillPagesList(QMenu *AMenu);
 
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;

@@ -30,13 +30,20 @@ struct TCommand {
 
 // Every command item once: the menus, the ribbon, the toolbars and the context menu place these.
 const std::array<TCommand, 44> CCommands = {{
-    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "", 0, "File"},
-    {&TFrmPrincipal::BtnFileNewSRC, "BtnFileNewSRC", "VEK Script", "Create a new SRC file", "", 1, "File"},
-    {&TFrmPrincipal::BtnFileNewINC, "BtnFileNewINC", "VEK Include", "Create a new INC file", "", 2, "File"},
-    {&TFrmPrincipal::BtnFileNewCFG, "BtnFileNewCFG", "VEK Config", "Create a new CFG file", "", 3, "File"},
-    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File"},
-    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", false},
-    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6, "File"},
+    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "", 0, "File", true, false,
+     &TFrmPrincipal::BtnFileNewSRCClick},
+    {&TFrmPrincipal::BtnFileNewSRC, "BtnFileNewSRC", "VEK Script", "Create a new SRC file", "", 1, "File", true, false,
+     &TFrmPrincipal::BtnFileNewSRCClick},
+    {&TFrmPrincipal::BtnFileNewINC, "BtnFileNewINC", "VEK Include", "Create a new INC file", "", 2, "File", true, false,
+     &TFrmPrincipal::BtnFileNewINCClick},
+    {&TFrmPrincipal::BtnFileNewCFG, "BtnFileNewCFG", "VEK Config", "Create a new CFG file", "", 3, "File", true, false,
+     &TFrmPrincipal::BtnFileNewCFGClick},
+    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File", true, false,
+     &TFrmPrincipal::BtnFileOpenClick},
+    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", false, false,
+     &TFrmPrincipal::BtnFileSaveClick},
+    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6,
+     "File", true, false, &TFrmPrincipal::BtnFileSaveAsClick},
     {&TFrmPrincipal::BtnEditUndo, "BtnEditUndo", "Undo", "", "", 7, "Edit"},
     {&TFrmPrincipal::BtnEditRedo, "BtnEditRedo", "Redo", "", "", 8, "Edit"},
     {&TFrmPrincipal::BtnEditSelectAll, "BtnEditSelectAll", "Select all", "", "Ctrl+A", 9, "Edit"},
@@ -172,6 +179,7 @@ void TFrmPrincipal::CreateRibbon() {
   Tools->AddAction(BtnToolsColorPalette, risAuto);
   Tools->AddAction(BtnToolsHexConversor, risAuto);
 
+  connect(MainRibbon, &TRibbon::HelpButtonClick, this, &TFrmPrincipal::MainRibbonHelpButtonClick);
   MainRibbon->SetHelpTip(QStringLiteral("VEK Scripter Help"), TIconTable::Pixmap(41, 32),
                          QStringLiteral("Opens the help pages in a tab of their own."),
                          QStringLiteral("VEK Scripter, the editor for VEKScript"));

@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <functional>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -68,4 +72,74 @@ protected:
 
 private:
   QMessageBox::StandardButton FButton;
+};
+
+// Answers the modal windows that show while it lives, one step each, in order: a message box is
+// answered with a button, a file dialog with a file name or a cancel.
+class TModalScript : public QObject {
+public:
+  using TStep = std::function<void(QWidget *)>;
+
+  TModalScript() {
+    FTimer.setInterval(5);
+    QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
+    FTimer.start();
+  }
+
+  TModalScript &Then(const TStep &AStep) {
+    FSteps.append(AStep);
+    return *this;
+  }
+  bool Done() const { return FSteps.isEmpty(); }
+  // The texts of the message boxes answered so far.
+  QStringList Texts;
+
+  TStep Press(QMessageBox::StandardButton AButton) {
+    return [this, AButton](QWidget *AWindow) {
+      auto *Box = qobject_cast<QMessageBox *>(AWindow);
+      if (!Box) return Fail(AWindow, "a message box");
+      Texts.append(Box->text());
+      Box->button(AButton)->click();
+    };
+  }
+  TStep Choose(const QString &AFileName) {
+    return [this, AFileName](QWidget *AWindow) {
+      auto *Dialog = qobject_cast<QFileDialog *>(AWindow);
+      if (!Dialog) return Fail(AWindow, "a file dialog");
+      // As a user types a full path into the name field.
+      auto *NameEdit = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      if (!NameEdit) return Fail(AWindow, "a file dialog with a name field");
+      NameEdit->setText(AFileName);
+      // accept() is a protected slot; a user would press the dialog's button, which calls it.
+      QMetaObject::invokeMethod(Dialog, "accept");
+    };
+  }
+  TStep Cancel() {
+    return [](QWidget *AWindow) {
+      if (auto *Dialog = qobject_cast<QDialog *>(AWindow)) Dialog->reject();
+    };
+  }
+  QStringList Unexpected;
+
+private:
+  void Fail(QWidget *AWindow, const char *AExpected) {
+    Unexpected.append(QStringLiteral("expected %1, got %2").arg(QLatin1String(AExpected),
+                                                                QLatin1String(AWindow->metaObject()->className())));
+    if (auto *Dialog = qobject_cast<QDialog *>(AWindow)) Dialog->reject();
+  }
+  // A window is answered each time it becomes the active modal window: a file dialog is answered
+  // again once the question it asked is gone.
+  void Tick() {
+    QWidget *Window = QApplication::activeModalWidget();
+    if (Window == FLastSeen.data()) return;
+    FLastSeen = Window;
+    if (!Window || FSteps.isEmpty()) return;
+    // Answered from a fresh event, so that a window the answer opens in turn (a question asked
+    // by the file dialog, say) finds this timer free to fire again.
+    QTimer::singleShot(0, Window, [Step = FSteps.takeFirst(), Window] { Step(Window); });
+  }
+
+  QList<TStep> FSteps;
+  QPointer<QWidget> FLastSeen;
+  QTimer FTimer;
 };

@@ -1,0 +1,668 @@
+#include "controls/uCodeMemo.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringEncoder>
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+enum TMargin { mgNumbers, mgModified, mgSymbols, mgFolding };
+
+const QColor CModifiedColor(0xFF, 0xC8, 0x00);
+const QColor CSelectionBackground(0x00, 0x00, 0x80);
+const QLatin1String CCrLf("\r\n");
+
+bool IsContinuationByte(char AByte) { return (quint8(AByte) & 0xC0) == 0x80; }
+
+// The UTF-16 units of the character a UTF-8 byte starts: none for a continuation byte, two for a
+// four-byte sequence (a surrogate pair), one otherwise.
+int UnitsOfByte(char AByte) {
+  if (IsContinuationByte(AByte)) return 0;
+  return quint8(AByte) >= 0xF0 ? 2 : 1;
+}
+
+// Calls ARun for every stretch of AText between occurrences of AChar and AFound for every
+// occurrence, in text order: the way to rebuild a text with a character replaced in one pass.
+template <typename TRun, typename TFound>
+void SplitAt(QStringView AText, QChar AChar, TRun ARun, TFound AFound) {
+  qsizetype From = 0;
+  for (qsizetype At = AText.indexOf(AChar); At >= 0; At = AText.indexOf(AChar, From)) {
+    ARun(AText.sliced(From, At - From));
+    AFound();
+    From = At + 1;
+  }
+  ARun(AText.sliced(From));
+}
+
+QPixmap BookmarkPixmap() {
+  QPixmap Pixmap(12, 15);
+  Pixmap.fill(Qt::transparent);
+  QPainter Painter(&Pixmap);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(QPen(QColor(0x10, 0x30, 0x80), 1));
+  Painter.setBrush(QColor(0x30, 0x70, 0xE0));
+  // A ribbon hanging down with a notch cut into its end.
+  const QPointF Ribbon[] = {{1.5, 0.5}, {10.5, 0.5}, {10.5, 14.0}, {6.0, 10.0}, {1.5, 14.0}};
+  Painter.drawPolygon(Ribbon, int(std::size(Ribbon)));
+  return Pixmap;
+}
+
+// Keeps text changes out of SCN_MODIFIED while it lives. QScintilla spends time in proportion to
+// a change's distance from the start of the document on each report it gets, so bulk edits that
+// do their own bookkeeping go unreported.
+class TQuietEdits {
+public:
+  explicit TQuietEdits(const QsciScintillaBase &AEditor)
+      : FEditor(AEditor), FMask(AEditor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK)) {
+    FEditor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
+  }
+  ~TQuietEdits() { FEditor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(FMask)); }
+  TQuietEdits(const TQuietEdits &) = delete;
+  TQuietEdits &operator=(const TQuietEdits &) = delete;
+
+private:
+  const QsciScintillaBase &FEditor;
+  const long FMask;
+};
+
+// Makes every change while it lives one undo step.
+class TUndoGroup {
+public:
+  explicit TUndoGroup(const QsciScintillaBase &AEditor) : FEditor(AEditor) {
+    FEditor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+  }
+  ~TUndoGroup() { FEditor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+  TUndoGroup(const TUndoGroup &) = delete;
+  TUndoGroup &operator=(const TUndoGroup &) = delete;
+
+private:
+  const QsciScintillaBase &FEditor;
+};
+
+}  // namespace
+
+// Holds back the change and caret signals of an operation until its outermost part ends, so a
+// compound edit reports once and callers see the reports before the operation returns.
+class TCodeMemo::TEditBatch {
+public:
+  explicit TEditBatch(TCodeMemo &AMemo) : FMemo(AMemo) { ++FMemo.FBatchDepth; }
+  ~TEditBatch() {
+    if (--FMemo.FBatchDepth == 0) FMemo.ReportPending();
+  }
+  TEditBatch(const TEditBatch &) = delete;
+  TEditBatch &operator=(const TEditBatch &) = delete;
+
+private:
+  TCodeMemo &FMemo;
+};
+
+TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
+  setUtf8(true);
+  setEolMode(EolUnix);
+  Sci(SCI_SETPASTECONVERTENDINGS, 1);
+  setWrapMode(WrapNone);
+  setTabWidth(8);
+  setIndentationsUseTabs(false);
+  setFrameStyle(QFrame::NoFrame);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setSelectionForegroundColor(Qt::white);
+  setSelectionBackgroundColor(CSelectionBackground);
+  QFont Font(QStringLiteral("Courier New"), 10);
+  Font.setStyleHint(QFont::TypeWriter);
+  setFont(Font);
+  setMarginsFont(Font);
+
+  setMarginType(mgNumbers, NumberMargin);
+  setMarginMarkerMask(mgNumbers, 0);
+  UpdateLineNumberWidth();
+
+  FModifiedMarker = markerDefine(LeftRectangle);
+  setMarkerBackgroundColor(CModifiedColor, FModifiedMarker);
+  setMarginType(mgModified, SymbolMargin);
+  setMarginWidth(mgModified, 5);
+  setMarginMarkerMask(mgModified, 1 << FModifiedMarker);
+
+  FBookmarkMarker = markerDefine(BookmarkPixmap());
+  setMarginType(mgSymbols, SymbolMargin);
+  setMarginWidth(mgSymbols, 16);
+  setMarginMarkerMask(mgSymbols, ~SC_MASK_FOLDERS & ~(1 << FModifiedMarker));
+
+  setFolding(BoxedTreeFoldStyle, mgFolding);
+
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeMemo::OnModified);
+  // Scintilla reports caret moves of its own (mouse, scrolling) when it paints.
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TCodeMemo::CheckCaret);
+}
+
+long TCodeMemo::Sci(unsigned int AMessage, long AWParam, long ALParam) const {
+  return SendScintilla(AMessage, static_cast<unsigned long>(AWParam), ALParam);
+}
+
+long TCodeMemo::LineStart(int ALine) const { return Sci(SCI_POSITIONFROMLINE, ALine); }
+
+long TCodeMemo::LineEnd(int ALine) const { return Sci(SCI_GETLINEENDPOSITION, ALine); }
+
+QByteArrayView TCodeMemo::Bytes(long AStart, long AEnd) const {
+  if (AEnd <= AStart) return {};
+  const long Address = Sci(SCI_GETRANGEPOINTER, AStart, AEnd - AStart);
+  return QByteArrayView(reinterpret_cast<const char *>(static_cast<quintptr>(Address)), AEnd - AStart);
+}
+
+QString TCodeMemo::CrLfText(long AStart, long AEnd) const {
+  const QString Text = QString::fromUtf8(Bytes(AStart, AEnd));
+  QString Result;
+  // Room for one more break, which Text() appends.
+  Result.reserve(Text.size() + Text.count(u'\n') + 2);
+  SplitAt(Text, u'\n', [&Result](QStringView ARun) { Result += ARun; }, [&Result] { Result += CCrLf; });
+  return Result;
+}
+
+int TCodeMemo::ColumnOf(long APosition) const {
+  const QByteArrayView Before = Bytes(LineStart(int(Sci(SCI_LINEFROMPOSITION, APosition))), APosition);
+  int Units = 0;
+  for (const char Byte : Before) Units += UnitsOfByte(Byte);
+  return Units;
+}
+
+long TCodeMemo::PositionOf(int AX, int AY, bool ARoundUp) const {
+  const int Line = std::clamp(AY, 0, LineCount() - 1);
+  const long Start = LineStart(Line);
+  const QByteArrayView Text = Bytes(Start, LineEnd(Line));
+  qsizetype Offset = 0;
+  int Units = 0;
+  for (; Offset < Text.size(); ++Offset) {
+    const int CharUnits = UnitsOfByte(Text[Offset]);
+    if (CharUnits == 0) continue;
+    if (Units >= AX || (Units + CharUnits > AX && !ARoundUp)) break;
+    Units += CharUnits;
+  }
+  return Start + long(Offset);
+}
+
+QString TCodeMemo::NormalizeText(const QString &AText) const {
+  const QString Text = ExpandTabs(AText);
+  if (!Text.contains(u'\r')) return Text;
+  QString Result;
+  Result.reserve(Text.size());
+  // Every CR becomes LF; the LF of a CR LF pair opens the run after its CR and is dropped there.
+  bool AfterCr = false;
+  SplitAt(
+      Text, u'\r',
+      [&Result, &AfterCr](QStringView ARun) { Result += AfterCr && ARun.startsWith(u'\n') ? ARun.sliced(1) : ARun; },
+      [&Result, &AfterCr] {
+        Result += u'\n';
+        AfterCr = true;
+      });
+  return Result;
+}
+
+QByteArray TCodeMemo::DocumentBytes(const QStringList &ALines) const {
+  // Encoding line by line straight into one buffer, tabs included, saves the joined copy and the
+  // expanded copy of the whole text that the plain way would build.
+  qsizetype Characters = ALines.size();
+  for (const QString &Line : ALines) Characters += Line.size();
+  const int Size = TabSize();
+  QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QByteArray Bytes(Encoder.requiredSpace(Characters), Qt::Uninitialized);
+  qsizetype Used = 0;
+  for (const QString &Line : ALines) {
+    // A tab takes more bytes than the estimate allows for a character.
+    const qsizetype Worst = Line.size() * std::max<qsizetype>(Encoder.requiredSpace(1), Size) + 1;
+    if (Bytes.size() - Used < Worst) Bytes.resize(std::max(Bytes.size() * 2, Used + Worst));
+    char *Out = Bytes.data() + Used;
+    SplitAt(
+        Line, u'\t', [&Out, &Encoder](QStringView ARun) { Out = Encoder.appendToBuffer(Out, ARun); },
+        [&Out, Size] { Out = std::fill_n(Out, Size, ' '); });
+    *Out++ = '\n';
+    Used = Out - Bytes.data();
+  }
+  Bytes.truncate(std::max<qsizetype>(0, Used - 1));
+  // Lines should hold no breaks; any that do must not leave a CR, which Scintilla would take for
+  // a line end that Lines() does not know.
+  return Bytes.contains('\r') ? NormalizeText(QString::fromUtf8(Bytes)).toUtf8() : Bytes;
+}
+
+long TCodeMemo::Replace(long AStart, long AEnd, QByteArrayView AText) {
+  Sci(SCI_SETTARGETRANGE, AStart, AEnd);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(AText.size()), AText.isEmpty() ? "" : AText.data());
+  return Sci(SCI_GETTARGETEND);
+}
+
+void TCodeMemo::RewriteRange(long AStart, long AEnd, QByteArrayView AText) {
+  const TSelectionPlace Place = SavedSelection();
+  // Without any history no later step can replay at a position this change shifted, so it can
+  // stay out of the history as designed; with one it must be recorded to keep undo correct.
+  const bool Record = CanUndo() || CanRedo();
+  if (!Record) Sci(SCI_SETUNDOCOLLECTION, 0);
+  Replace(AStart, AEnd, AText);
+  if (!Record) Sci(SCI_SETUNDOCOLLECTION, 1);
+  RestoreSelection(Place);
+}
+
+TCodeMemo::TSelectionPlace TCodeMemo::SavedSelection() const {
+  const long Anchor = Sci(SCI_GETANCHOR);
+  const long Caret = Sci(SCI_GETCURRENTPOS);
+  return {ColumnOf(Anchor), int(Sci(SCI_LINEFROMPOSITION, Anchor)), ColumnOf(Caret),
+          int(Sci(SCI_LINEFROMPOSITION, Caret))};
+}
+
+void TCodeMemo::RestoreSelection(const TSelectionPlace &APlace) {
+  Sci(SCI_SETSELECTION, PositionOf(APlace.CaretX, APlace.CaretY), PositionOf(APlace.AnchorX, APlace.AnchorY));
+}
+
+int TCodeMemo::LineCount() const { return int(Sci(SCI_GETLINECOUNT)); }
+
+QString TCodeMemo::Line(int AIndex) const {
+  if (AIndex < 0 || AIndex >= LineCount()) return {};
+  return QString::fromUtf8(Bytes(LineStart(AIndex), LineEnd(AIndex)));
+}
+
+QStringList TCodeMemo::Lines() const { return QString::fromUtf8(Bytes(0, Sci(SCI_GETLENGTH))).split(u'\n'); }
+
+void TCodeMemo::SetLine(int AIndex, const QString &AText) {
+  if (AIndex < 0 || AIndex >= LineCount()) return;
+  const QByteArray Text = NormalizeText(AText).toUtf8();
+  const long Start = LineStart(AIndex);
+  const long End = LineEnd(AIndex);
+  if (Bytes(Start, End) == Text) return;
+  TEditBatch Batch(*this);
+  RewriteRange(Start, End, Text);
+}
+
+QString TCodeMemo::Text() const {
+  QString Text = CrLfText(0, Sci(SCI_GETLENGTH));
+  Text += CCrLf;
+  return Text;
+}
+
+void TCodeMemo::SetText(const QString &AText) {
+  TEditBatch Batch(*this);
+  QString Normal = NormalizeText(AText);
+  if (Normal.endsWith(u'\n')) Normal.chop(1);
+  const QByteArray New = Normal.toUtf8();
+  const QByteArrayView Old = Bytes(0, Sci(SCI_GETLENGTH));
+  // Only the part that differs is replaced, so markers and line marks elsewhere stay where they
+  // are; both ends of that part are kept on character boundaries.
+  qsizetype Prefix = std::mismatch(Old.begin(), Old.end(), New.begin(), New.end()).first - Old.begin();
+  while (Prefix > 0 && ((Prefix < Old.size() && IsContinuationByte(Old[Prefix])) ||
+                        (Prefix < New.size() && IsContinuationByte(New[Prefix]))))
+    --Prefix;
+  const qsizetype SuffixLimit = std::min(Old.size(), New.size()) - Prefix;
+  qsizetype Suffix = 0;
+  while (Suffix < SuffixLimit && Old[Old.size() - 1 - Suffix] == New[New.size() - 1 - Suffix]) ++Suffix;
+  while (Suffix > 0 && IsContinuationByte(Old[Old.size() - Suffix])) --Suffix;
+  const qsizetype OldEnd = Old.size() - Suffix;
+  if (Prefix < OldEnd || Prefix < New.size() - Suffix)
+    Replace(Prefix, OldEnd, QByteArrayView(New).sliced(Prefix, New.size() - Suffix - Prefix));
+  FModified = true;
+  FStatusPending = true;
+  Sci(SCI_GOTOPOS, 0);
+}
+
+void TCodeMemo::LoadLines(const QStringList &ALines) { LoadDocument(DocumentBytes(ALines)); }
+
+void TCodeMemo::LoadText(const QString &AText) {
+  // One pass over what may be megabytes, straight into the UTF-8 that Scintilla keeps: tabs to
+  // spaces, every line break to LF.
+  const int Size = TabSize();
+  QByteArray Bytes(AText.size() * 3 + AText.count(u'\t') * Size, Qt::Uninitialized);
+  char *Out = Bytes.data();
+  const QChar *In = AText.constData();
+  const QChar *const End = In + AText.size();
+  for (; In < End; ++In) {
+    char32_t Code = In->unicode();
+    if (Code < 0x80) {
+      if (Code == u'\t') {
+        Out = std::fill_n(Out, Size, ' ');
+      } else if (Code == u'\r') {
+        *Out++ = '\n';
+        if (In + 1 < End && In[1] == u'\n') ++In;
+      } else {
+        *Out++ = char(Code);
+      }
+      continue;
+    }
+    if (QChar::isSurrogate(Code)) {
+      const bool Pair = QChar::isHighSurrogate(Code) && In + 1 < End && In[1].isLowSurrogate();
+      Code = Pair ? QChar::surrogateToUcs4(In[0], In[1]) : char32_t(QChar::ReplacementCharacter);
+      In += Pair ? 1 : 0;
+    }
+    if (Code < 0x800) {
+      *Out++ = char(0xC0 | (Code >> 6));
+    } else if (Code < 0x10000) {
+      *Out++ = char(0xE0 | (Code >> 12));
+      *Out++ = char(0x80 | ((Code >> 6) & 0x3F));
+    } else {
+      *Out++ = char(0xF0 | (Code >> 18));
+      *Out++ = char(0x80 | ((Code >> 12) & 0x3F));
+      *Out++ = char(0x80 | ((Code >> 6) & 0x3F));
+    }
+    *Out++ = char(0x80 | (Code & 0x3F));
+  }
+  // A break at the very end closes the last line rather than opening another.
+  if (Out > Bytes.constData() && Out[-1] == '\n') --Out;
+  Bytes.truncate(Out - Bytes.constData());
+  LoadDocument(Bytes);
+}
+
+void TCodeMemo::LoadDocument(const QByteArray &AText) {
+  TEditBatch Batch(*this);
+  const QByteArray &Text = AText;
+  {
+    const TQuietEdits Quiet(*this);
+    Sci(SCI_SETUNDOCOLLECTION, 0);
+    Sci(SCI_CLEARALL);
+    Sci(SCI_MARKERDELETEALL, -1);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(Text.size()), Text.constData());
+    Sci(SCI_SETUNDOCOLLECTION, 1);
+  }
+  UpdateLineNumberWidth();
+  Sci(SCI_EMPTYUNDOBUFFER);
+  Sci(SCI_SETSAVEPOINT);
+  FMarkers.clear();
+  FModified = false;
+  FChangePending = true;
+  FStatusPending = true;
+  Sci(SCI_GOTOPOS, 0);
+}
+
+int TCodeMemo::TabSize() const { return tabWidth(); }
+
+void TCodeMemo::SetTabSize(int ASize) { setTabWidth(std::max(1, ASize)); }
+
+QString TCodeMemo::ExpandTabs(const QString &AText) const {
+  if (!AText.contains(u'\t')) return AText;
+  const QString Spaces(TabSize(), u' ');
+  QString Text;
+  Text.reserve(AText.size() + AText.count(u'\t') * (Spaces.size() - 1));
+  SplitAt(AText, u'\t', [&Text](QStringView ARun) { Text += ARun; }, [&Text, &Spaces] { Text += Spaces; });
+  return Text;
+}
+
+int TCodeMemo::CurX() const { return ColumnOf(Sci(SCI_GETCURRENTPOS)); }
+
+int TCodeMemo::CurY() const { return int(Sci(SCI_LINEFROMPOSITION, Sci(SCI_GETCURRENTPOS))); }
+
+void TCodeMemo::SetCursor(int AX, int AY) {
+  TEditBatch Batch(*this);
+  Sci(SCI_GOTOPOS, PositionOf(AX, AY));
+}
+
+int TCodeMemo::SelStartX() const { return ColumnOf(Sci(SCI_GETANCHOR)); }
+
+int TCodeMemo::SelStartY() const { return int(Sci(SCI_LINEFROMPOSITION, Sci(SCI_GETANCHOR))); }
+
+int TCodeMemo::SelEndX() const { return CurX(); }
+
+int TCodeMemo::SelEndY() const { return CurY(); }
+
+void TCodeMemo::SetSelStart(int AX, int AY) {
+  TEditBatch Batch(*this);
+  Sci(SCI_SETSEL, PositionOf(AX, AY), Sci(SCI_GETCURRENTPOS));
+}
+
+void TCodeMemo::SetSelEnd(int AX, int AY) {
+  TEditBatch Batch(*this);
+  Sci(SCI_SETSEL, Sci(SCI_GETANCHOR), PositionOf(AX, AY));
+}
+
+QString TCodeMemo::Selection() const { return CrLfText(Sci(SCI_GETSELECTIONSTART), Sci(SCI_GETSELECTIONEND)); }
+
+void TCodeMemo::SelectAll() {
+  TEditBatch Batch(*this);
+  Sci(SCI_SELECTALL);
+}
+
+void TCodeMemo::DeleteSelection() {
+  const long Start = Sci(SCI_GETSELECTIONSTART);
+  const long End = Sci(SCI_GETSELECTIONEND);
+  if (Start == End) return;
+  TEditBatch Batch(*this);
+  Replace(Start, End, {});
+  Sci(SCI_GOTOPOS, Start);
+}
+
+void TCodeMemo::InsertText(const QString &AText) {
+  TEditBatch Batch(*this);
+  // The target replacement is one undo step, the removed selection included.
+  const long End = Replace(Sci(SCI_GETSELECTIONSTART), Sci(SCI_GETSELECTIONEND), NormalizeText(AText).toUtf8());
+  Sci(SCI_GOTOPOS, End);
+}
+
+void TCodeMemo::InsertTextAtXY(const QString &AText, int AX, int AY) {
+  TEditBatch Batch(*this);
+  SetCursor(AX, AY);
+  InsertText(AText);
+}
+
+void TCodeMemo::DeleteTextAtXY(int AX, int AY, int ACount) {
+  if (AY < 0 || AY >= LineCount() || ACount <= 0) return;
+  const int From = std::max(0, AX);
+  const long Start = PositionOf(From, AY);
+  const long End = PositionOf(int(std::min<qint64>(qint64(From) + ACount, INT_MAX)), AY, true);
+  if (Start == End) return;
+  TEditBatch Batch(*this);
+  RewriteRange(Start, End, {});
+}
+
+void TCodeMemo::BlockIndent(int AFirst, int ALast, int AAmount) {
+  const int First = std::max(0, AFirst);
+  const int Last = std::min(LineCount() - 1, ALast);
+  if (AAmount == 0 || First > Last) return;
+  TEditBatch Batch(*this);
+  const TSelectionPlace Place = SavedSelection();
+  QList<int> Changed;
+  {
+    // Line by line, so markers stay on their lines; quiet, so a large block costs no more than
+    // its own size, with the bookkeeping done here instead.
+    const TQuietEdits Quiet(*this);
+    const TUndoGroup Group(*this);
+    const QByteArray Spaces(std::max(0, AAmount), ' ');
+    for (int Line = First; Line <= Last; ++Line) {
+      const long Start = LineStart(Line);
+      qsizetype Removed = 0;
+      if (AAmount < 0) {
+        const QByteArrayView Text = Bytes(Start, LineEnd(Line));
+        while (Removed < -qsizetype(AAmount) && Removed < Text.size() && Text[Removed] == ' ') ++Removed;
+        if (Removed == 0) continue;
+      }
+      Replace(Start, Start + long(Removed), Spaces);
+      Changed.append(Line);
+    }
+  }
+  for (const int Line : Changed) SetLineModified(Line);
+  if (!Changed.isEmpty()) NoteChange();
+  RestoreSelection(Place);
+}
+
+bool TCodeMemo::CanCopy() const { return Sci(SCI_GETSELECTIONSTART) != Sci(SCI_GETSELECTIONEND); }
+
+void TCodeMemo::CutToClipBoard() {
+  TEditBatch Batch(*this);
+  cut();
+}
+
+void TCodeMemo::CopyToClipBoard() { copy(); }
+
+void TCodeMemo::PasteFromClipBoard() {
+  TEditBatch Batch(*this);
+  paste();
+}
+
+QByteArray TCodeMemo::fromMimeData(const QMimeData *ASource, bool &ARectangular) const {
+  // Paste keys, PasteFromClipBoard and drops all take their text from here; Scintilla converts
+  // the line breaks itself.
+  const QByteArray Text = QsciScintilla::fromMimeData(ASource, ARectangular);
+  return Text.contains('\t') ? ExpandTabs(QString::fromUtf8(Text)).toUtf8() : Text;
+}
+
+bool TCodeMemo::CanUndo() const { return Sci(SCI_CANUNDO) != 0; }
+
+bool TCodeMemo::CanRedo() const { return Sci(SCI_CANREDO) != 0; }
+
+void TCodeMemo::Undo() {
+  TEditBatch Batch(*this);
+  undo();
+}
+
+void TCodeMemo::Redo() {
+  TEditBatch Batch(*this);
+  redo();
+}
+
+void TCodeMemo::SetModified(bool AModified) {
+  TEditBatch Batch(*this);
+  FModified = AModified;
+  if (!AModified) {
+    Sci(SCI_EMPTYUNDOBUFFER);
+    Sci(SCI_SETSAVEPOINT);
+  }
+  FStatusPending = true;
+}
+
+void TCodeMemo::ClearModified() { Sci(SCI_MARKERDELETEALL, FModifiedMarker); }
+
+bool TCodeMemo::LineModified(int ALine) const { return (Sci(SCI_MARKERGET, ALine) & (1 << FModifiedMarker)) != 0; }
+
+void TCodeMemo::SetLineModified(int ALine) {
+  if (!LineModified(ALine)) Sci(SCI_MARKERADD, ALine, FModifiedMarker);
+}
+
+void TCodeMemo::SetModifiedMarkColor(const QColor &AColor) { setMarkerBackgroundColor(AColor, FModifiedMarker); }
+
+int TCodeMemo::AddMarker(int ALine) {
+  if (ALine < 0 || ALine >= LineCount() || MarkerAtLine(ALine) >= 0) return -1;
+  FMarkers.append({int(Sci(SCI_MARKERADD, ALine, FBookmarkMarker)), QString()});
+  return int(FMarkers.size()) - 1;
+}
+
+int TCodeMemo::MarkerAtLine(int ALine) const {
+  // Finding a marker's line walks the document, so lines without one are ruled out first.
+  if ((Sci(SCI_MARKERGET, ALine) & (1 << FBookmarkMarker)) == 0) return -1;
+  for (int I = 0; I < FMarkers.size(); ++I)
+    if (MarkerLine(I) == ALine) return I;
+  return -1;
+}
+
+int TCodeMemo::MarkerCount() const { return int(FMarkers.size()); }
+
+int TCodeMemo::MarkerLine(int AIndex) const {
+  return ValidMarker(AIndex) ? int(Sci(SCI_MARKERLINEFROMHANDLE, FMarkers[AIndex].Handle)) : -1;
+}
+
+QString TCodeMemo::MarkerText(int AIndex) const { return ValidMarker(AIndex) ? FMarkers[AIndex].Text : QString(); }
+
+void TCodeMemo::SetMarkerText(int AIndex, const QString &AText) {
+  if (ValidMarker(AIndex)) FMarkers[AIndex].Text = AText;
+}
+
+QString TCodeMemo::MarkerDisplayName(int AIndex) const {
+  const QString Text = MarkerText(AIndex);
+  return Text.isEmpty() ? QStringLiteral("Bookmark %1").arg(AIndex + 1) : Text;
+}
+
+void TCodeMemo::RefreshMemo() { viewport()->update(); }
+
+void TCodeMemo::OnModified(int APosition, int AType, const char *, int, int ALinesAdded) {
+  if ((AType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) return;
+  if (ALinesAdded != 0) UpdateLineNumberWidth();
+  const int Line = int(Sci(SCI_LINEFROMPOSITION, APosition));
+  if (AType & SC_MOD_INSERTTEXT) {
+    for (int Changed = Line; Changed <= Line + ALinesAdded; ++Changed) SetLineModified(Changed);
+  } else {
+    SetLineModified(Line);
+    // Scintilla drops every marker when the whole text goes, and moves those of removed lines
+    // onto the line that remains.
+    if (Sci(SCI_GETLENGTH) == 0)
+      FMarkers.clear();
+    else if (ALinesAdded < 0)
+      DropMergedMarkers(Line);
+  }
+  NoteChange();
+}
+
+void TCodeMemo::NoteChange() {
+  FModified = true;
+  FChangePending = true;
+  FStatusPending = true;
+  if (FBatchDepth == 0) ReportPending();
+}
+
+void TCodeMemo::DropMergedMarkers(int ALine) {
+  if ((Sci(SCI_MARKERGET, ALine) & (1 << FBookmarkMarker)) == 0) return;
+  bool Kept = false;
+  for (auto Marker = FMarkers.begin(); Marker != FMarkers.end();) {
+    if (Sci(SCI_MARKERLINEFROMHANDLE, Marker->Handle) != ALine || !std::exchange(Kept, true)) {
+      ++Marker;
+      continue;
+    }
+    Sci(SCI_MARKERDELETEHANDLE, Marker->Handle);
+    Marker = FMarkers.erase(Marker);
+  }
+}
+
+void TCodeMemo::UpdateLineNumberWidth() {
+  // Room for three digits at least (about 50 pixels with the padding), growing with the line count.
+  const int Digits = std::max(3, int(QString::number(LineCount()).size()));
+  if (Digits == FLineDigits) return;
+  FLineDigits = Digits;
+  setMarginWidth(mgNumbers, QString(Digits + 3, u'9'));
+}
+
+void TCodeMemo::ReportPending() {
+  if (std::exchange(FChangePending, false)) emit MemoChange();
+  if (std::exchange(FStatusPending, false)) emit MemoStatusChange();
+  CheckCaret();
+}
+
+void TCodeMemo::CheckCaret() {
+  const long Caret = Sci(SCI_GETCURRENTPOS);
+  const long Anchor = Sci(SCI_GETANCHOR);
+  const bool Selected = Anchor != Caret;
+  const long SelAnchor = Selected ? Anchor : -1;
+  const long SelCaret = Selected ? Caret : -1;
+  const bool SelectionMoved = SelAnchor != FLastAnchor || SelCaret != FLastCaret;
+  const int Y = int(Sci(SCI_LINEFROMPOSITION, Caret));
+  const int X = ColumnOf(Caret);
+  const bool LineMoved = Y != FLastY;
+  const bool ColumnMoved = X != FLastX;
+  FLastAnchor = SelAnchor;
+  FLastCaret = SelCaret;
+  FLastY = Y;
+  FLastX = X;
+  if (SelectionMoved) emit MemoSelectionChange();
+  if (LineMoved) emit MemoActiveLineChange(Y);
+  if (ColumnMoved) emit MemoColumnChange(X);
+}
+
+void TCodeMemo::focusInEvent(QFocusEvent *AEvent) {
+  QsciScintilla::focusInEvent(AEvent);
+  emit MemoEnter();
+}
+
+void TCodeMemo::mouseReleaseEvent(QMouseEvent *AEvent) {
+  {
+    TEditBatch Batch(*this);
+    QsciScintilla::mouseReleaseEvent(AEvent);
+  }
+  emit MemoMouseUp(AEvent->button(), AEvent->globalPosition().toPoint());
+}
+
+void TCodeMemo::contextMenuEvent(QContextMenuEvent *AEvent) {
+  // The document opens its own menu on the right button's release (MemoMouseUp).
+  AEvent->accept();
+}
+
+void TCodeMemo::keyPressEvent(QKeyEvent *AEvent) {
+  // One report per key, made before the key returns rather than at the next paint.
+  TEditBatch Batch(*this);
+  QsciScintilla::keyPressEvent(AEvent);
+}

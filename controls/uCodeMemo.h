@@ -1,0 +1,208 @@
+#pragma once
+// The code editor control: QScintilla with the text model the editor document works on.
+//
+// Lines, columns and markers are counted from 0. Columns are character indices (a letter such as
+// "é" or "€" is one column), never byte offsets. The text never holds a tab: every line written
+// into the control has each tab replaced by TabSize() spaces. Text is handed to Scintilla with
+// its length, so NUL characters survive.
+//
+// Modified() is the document's own flag: any change of the text sets it, undo does not clear it,
+// and SetModified(false) also empties the undo history. Besides it every changed line carries a
+// mark in the gutter until ClearModified().
+//
+// A column inside a surrogate pair (a character beyond U+FFFF, two QString units and two columns)
+// means the pair's start; a range ending inside one takes the whole pair.
+
+#include <Qsci/qsciscintilla.h>
+#include <QByteArrayView>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+class TCodeMemo : public QsciScintilla {
+  Q_OBJECT
+
+public:
+  // The designed depth. Scintilla cannot drop its oldest steps, so the history is in fact
+  // unbounded until SetModified(false) or LoadLines empties it.
+  static constexpr int UndoLimit = 100;
+
+  explicit TCodeMemo(QWidget *AOwner);
+
+  // Lines. There is always at least one line.
+  int LineCount() const;
+  QString Line(int AIndex) const;
+  QStringList Lines() const;
+  // Rewrites one line in place: no undo step; the caret and the selection stay where they were
+  // (kept within the line's new length). While an undo or redo history exists the change is
+  // recorded as a step of its own after all, since later steps would otherwise replay at stale
+  // positions.
+  void SetLine(int AIndex, const QString &AText);
+  // Every line followed by CR LF.
+  QString Text() const;
+  // Replaces the whole text (split at CR LF, lone CR and lone LF; a final line break opens no
+  // further line); caret and selection go to the start; the change can be undone and sets
+  // Modified.
+  void SetText(const QString &AText);
+  // Loads a document: replaces the whole text, puts the caret at the start, empties the undo
+  // history, clears Modified and every line mark.
+  void LoadLines(const QStringList &ALines);
+  // Loads a document from a file's whole text, split at CR LF, lone CR and lone LF, as LoadLines.
+  void LoadText(const QString &AText);
+
+  int TabSize() const;
+  void SetTabSize(int ASize);
+  QString ExpandTabs(const QString &AText) const;
+
+  // Caret and selection. The selection runs from its start (the anchor) to its end (the caret);
+  // either may come first. Without a selection both ends are the caret.
+  int CurX() const;
+  int CurY() const;
+  // Clears the selection and puts the caret at (AX, AY), both kept within the text.
+  void SetCursor(int AX, int AY);
+  int SelStartX() const;
+  int SelStartY() const;
+  int SelEndX() const;
+  int SelEndY() const;
+  void SetSelStart(int AX, int AY);
+  void SetSelEnd(int AX, int AY);
+  // The selected text, lines joined by CR LF.
+  QString Selection() const;
+  void SelectAll();
+  // Removes the selected text; the caret stays where the selection began (in document order).
+  void DeleteSelection();
+  // Replaces the selection with AText (tabs expanded, line breaks as typed), leaves the caret
+  // just after it with no selection; one undo step.
+  void InsertText(const QString &AText);
+  // Moves the caret to (AX, AY), drops the selection and inserts there as InsertText does.
+  void InsertTextAtXY(const QString &AText, int AX, int AY);
+  // Removes ACount characters of line AY from column AX by rewriting the line: no undo step (with
+  // the same exception as SetLine); the caret and the selection stay.
+  void DeleteTextAtXY(int AX, int AY, int ACount);
+  // Positive: AAmount spaces before every line AFirst..ALast, empty lines too. Negative: up to
+  // -AAmount leading spaces off every such line, never anything else. One undo step for the
+  // whole block; the caret and the selection are not moved by it.
+  void BlockIndent(int AFirst, int ALast, int AAmount);
+
+  // Clipboard and undo.
+  bool CanCopy() const;
+  void CutToClipBoard();
+  void CopyToClipBoard();
+  bool CanPaste() const { return true; }
+  // The clipboard's text at the caret, replacing the selection, tabs expanded.
+  void PasteFromClipBoard();
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+
+  bool Modified() const { return FModified; }
+  void SetModified(bool AModified);
+  // Clears every line's modified mark.
+  void ClearModified();
+  bool LineModified(int ALine) const;
+  void SetLineModified(int ALine);
+  void SetModifiedMarkColor(const QColor &AColor);
+
+  // Bookmark markers, in order of creation. They follow their lines as text is inserted or
+  // deleted above them. At most one marker per line: when a deletion joins lines, the markers of
+  // the removed lines move onto the joined line and only the oldest one there is kept. Deleting the
+  // whole text or LoadLines removes every marker.
+  // Adds a marker on ALine and returns its index; -1 (and nothing added) when the line has one.
+  int AddMarker(int ALine);
+  // Index of the marker on ALine, or -1.
+  int MarkerAtLine(int ALine) const;
+  int MarkerCount() const;
+  int MarkerLine(int AIndex) const;
+  QString MarkerText(int AIndex) const;
+  void SetMarkerText(int AIndex, const QString &AText);
+  // The name shown for a marker: its text, or "Bookmark <n>" (n from 1, its creation order)
+  // when the text is empty.
+  QString MarkerDisplayName(int AIndex) const;
+
+  void RefreshMemo();
+
+signals:
+  // The text changed, by typing or by any operation.
+  void MemoChange();
+  void MemoSelectionChange();
+  // The caret moved to another line, or to another column.
+  void MemoActiveLineChange(int ACurY);
+  void MemoColumnChange(int ACurX);
+  // The modified flag or the undo state changed.
+  void MemoStatusChange();
+  // The text area received the input focus.
+  void MemoEnter();
+  // A mouse button was released over the text.
+  void MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos);
+
+protected:
+  void focusInEvent(QFocusEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+
+private:
+  class TEditBatch;
+  struct TMarker {
+    int Handle;
+    QString Text;
+  };
+  // Anchor and caret as (line, column), which survive edits elsewhere on their lines.
+  struct TSelectionPlace {
+    int AnchorX, AnchorY, CaretX, CaretY;
+  };
+
+  QByteArray fromMimeData(const QMimeData *ASource, bool &ARectangular) const override;
+
+  long Sci(unsigned int AMessage, long AWParam = 0, long ALParam = 0) const;
+  long LineStart(int ALine) const;
+  long LineEnd(int ALine) const;
+  // The bytes of [AStart, AEnd) inside Scintilla's buffer, valid until its next call.
+  QByteArrayView Bytes(long AStart, long AEnd) const;
+  QString CrLfText(long AStart, long AEnd) const;
+  int ColumnOf(long APosition) const;
+  // The position of column AX of line AY, both kept within the text; ARoundUp takes a column
+  // inside a surrogate pair to the pair's end instead of its start.
+  long PositionOf(int AX, int AY, bool ARoundUp = false) const;
+  // Tabs expanded and every line break made LF.
+  QString NormalizeText(const QString &AText) const;
+  // The UTF-8 text LoadLines hands to Scintilla: ALines normalized and joined by LF.
+  QByteArray DocumentBytes(const QStringList &ALines) const;
+  // Puts the UTF-8 text of a whole document in place, as a load does.
+  void LoadDocument(const QByteArray &AText);
+  // Replaces [AStart, AEnd) and returns the end of the new text.
+  long Replace(long AStart, long AEnd, QByteArrayView AText);
+  // SetLine's kind of change: outside the undo history where that is safe, the caret and the
+  // selection kept at their lines and columns.
+  void RewriteRange(long AStart, long AEnd, QByteArrayView AText);
+  TSelectionPlace SavedSelection() const;
+  void RestoreSelection(const TSelectionPlace &APlace);
+  bool ValidMarker(int AIndex) const { return AIndex >= 0 && AIndex < FMarkers.size(); }
+  // Bookkeeping for every change Scintilla reports, typing and undo included.
+  void OnModified(int APosition, int AType, const char *, int, int ALinesAdded);
+  // Sets Modified and queues the change reports.
+  void NoteChange();
+  // Keeps only the oldest marker on ALine after a deletion moved others onto it.
+  void DropMergedMarkers(int ALine);
+  void UpdateLineNumberWidth();
+  // Sends the signals an operation held back.
+  void ReportPending();
+  // Reports a moved caret or a changed selection.
+  void CheckCaret();
+
+  bool FModified = false;
+  int FModifiedMarker = -1;
+  int FBookmarkMarker = -1;
+  QList<TMarker> FMarkers;
+  // Signals of nested operations wait for the outermost one to end.
+  int FBatchDepth = 0;
+  bool FChangePending = false;
+  bool FStatusPending = false;
+  int FLineDigits = 0;
+  int FLastX = 0;
+  int FLastY = 0;
+  // The selected range, -1 for both when nothing is selected.
+  long FLastAnchor = -1;
+  long FLastCaret = -1;
+};

@@ -1,0 +1,227 @@
+#include "editor/uEditor.h"
+
+#include "common/uApplication.h"
+#include "common/uTextFile.h"
+#include "controls/uCodeMemo.h"
+#include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// The save dialog's filter for each kind, indexed by TVEKFileType.
+const char *const CSaveFilters[] = {"VEK Script File (*.src)", "VEK Include File (*.inc)", "VEK Config File (*.cfg)"};
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+}  // namespace
+
+TFrmEditor::TFrmEditor(QWidget *AOwner) : QWidget(AOwner), Memo(new TCodeMemo(this)), PopupEditor(new QMenu(this)) {
+  setObjectName("FrmEditor");
+  setWindowTitle(QStringLiteral("Editor"));
+  QFont Font(QStringLiteral("Tahoma"), 8);
+  setFont(Font);
+  Memo->setObjectName("Memo");
+  PopupEditor->setObjectName("PopupEditor");
+  auto *Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->addWidget(Memo);
+  setFocusProxy(Memo);
+
+  connect(Memo, &TCodeMemo::MemoChange, this, &TFrmEditor::MemoChange);
+  connect(Memo, &TCodeMemo::MemoStatusChange, this, &TFrmEditor::MemoStatusChange);
+  connect(Memo, &TCodeMemo::MemoEnter, this, &TFrmEditor::MemoStatusChange);
+  connect(Memo, &TCodeMemo::MemoSelectionChange, this, &TFrmEditor::UpdateEditorInfo);
+  connect(Memo, &TCodeMemo::MemoActiveLineChange, this, &TFrmEditor::UpdateEditorInfo);
+  connect(Memo, &TCodeMemo::MemoColumnChange, this, &TFrmEditor::UpdateEditorInfo);
+  connect(Memo, &TCodeMemo::MemoMouseUp, this, &TFrmEditor::MemoMouseUp);
+
+  Settings = std::make_unique<TSettings>();
+  LoadSettings();
+}
+
+TFrmEditor::~TFrmEditor() = default;
+
+void TFrmEditor::SetFileType(TVEKFileType AFileType) {
+  FFileType = AFileType;
+  if (FEditorPage) FEditorPage->SetImageIndex(int(AFileType) + 1);
+}
+
+void TFrmEditor::SetEditorFileName(const QString &AFileName) {
+  FFileName = AFileName;
+  if (FEditorPage) FEditorPage->SetCaption(CustomFileName());
+  TVEKFileType Type;
+  if (FileTypeOfPath(AFileName, Type)) SetFileType(Type);
+}
+
+QString TFrmEditor::CustomFileName() const {
+  return Settings->FullNameAtTabs ? FFileName : QFileInfo(FFileName).fileName();
+}
+
+void TFrmEditor::NewFile(TVEKFileType AFileType) {
+  FIsNewFile = true;
+  SetEditorFileName(UntitledFileName(AFileType));
+}
+
+void TFrmEditor::OpenFile(const QString &AFileName) {
+  const QFileInfo File(AFileName);
+  if (File.isDir())
+    throw EVekError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(AFileName));
+  if (!File.exists())
+    throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
+  // Read first: a document never carries a file's name without its text.
+  const QString Text = ReadTextFile(AFileName);
+  FIsNewFile = false;
+  SetEditorFileName(AFileName);
+  Memo->LoadText(Text);
+}
+
+bool TFrmEditor::WriteDocument(const QString &AFileName) {
+  const QStringList Lines = Memo->Lines();
+  TTextEncoding Encoding = teAnsi;
+  if (const std::optional<TTextPosition> Place = FindNonAnsiChar(Lines)) {
+    const QString Question =
+        QStringLiteral("Line %1, column %2 holds a character that the 8-bit code page cannot store, so \"%3\" "
+                       "cannot be saved in it without losing text.\n\nSave the file as UTF-8 with a byte-order "
+                       "mark instead?")
+            .arg(Place->Line)
+            .arg(Place->Column)
+            .arg(QFileInfo(AFileName).fileName());
+    if (QMessageBox::question(this, QGuiApplication::applicationDisplayName(), Question,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+      return false;
+    Encoding = teUtf8;
+  }
+  WriteTextLines(AFileName, Lines, Encoding);
+  Memo->SetModified(false);
+  Memo->ClearModified();
+  MemoStatusChange();
+  return true;
+}
+
+bool TFrmEditor::SaveFile() {
+  // A document that never had a usable name is named first.
+  if (FIsNewFile || FFileName.isEmpty()) return SaveFileAs();
+  return WriteDocument(FFileName);
+}
+
+bool TFrmEditor::SaveFileAs() {
+  QFileDialog Dialog(this, QStringLiteral("Save as.."));
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.setNameFilter(QLatin1String(CSaveFilters[FFileType]));
+  Dialog.selectFile(FFileName);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
+  SetEditorFileName(Dialog.selectedFiles().constFirst());
+  if (!WriteDocument(FFileName)) return false;
+  FIsNewFile = false;
+  return true;
+}
+
+bool TFrmEditor::FormCanClose() {
+  if (!Memo->Modified()) return true;
+  const auto Answer = QMessageBox::question(
+      this, QGuiApplication::applicationDisplayName(),
+      QStringLiteral("Save the changes to %1?").arg(QFileInfo(FFileName).fileName()),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (Answer == QMessageBox::No) return true;
+  if (Answer != QMessageBox::Yes) return false;
+  // A save that fails keeps the document open; the other pages of a closing window still get
+  // their turn, so the error is shown here rather than ending the whole close.
+  try {
+    return SaveFile() && !Memo->Modified();
+  } catch (const std::exception &Error) {
+    TApplication::ShowException(Error);
+    return false;
+  }
+}
+
+void TFrmEditor::closeEvent(QCloseEvent *AEvent) {
+  if (!FormCanClose()) {
+    AEvent->ignore();
+    return;
+  }
+  AEvent->accept();
+  FormClose();
+}
+
+void TFrmEditor::FormClose() {
+  if (FEditorPage) FEditorPage->Release();
+}
+
+void TFrmEditor::showEvent(QShowEvent *AEvent) {
+  QWidget::showEvent(AEvent);
+  UpdateEditorInfo();
+}
+
+void TFrmEditor::SelectAll() { Memo->SelectAll(); }
+
+void TFrmEditor::DeleteText() { Memo->DeleteSelection(); }
+
+void TFrmEditor::Cut() {
+  if (Memo->CanCopy()) Memo->CutToClipBoard();
+}
+
+void TFrmEditor::Copy() {
+  if (Memo->CanCopy()) Memo->CopyToClipBoard();
+}
+
+void TFrmEditor::Undo() {
+  if (Memo->CanUndo()) Memo->Undo();
+}
+
+void TFrmEditor::Redo() {
+  if (Memo->CanRedo()) Memo->Redo();
+}
+
+void TFrmEditor::Paste(TPastePosition APosition) {
+  if (!Memo->CanPaste()) return;
+  switch (APosition) {
+    case ppCurrent: Memo->PasteFromClipBoard(); break;
+    case ppBegin: Memo->SetText(ClipboardText() + Memo->Text()); break;
+    case ppEnd: Memo->SetText(Memo->Text() + ClipboardText()); break;
+  }
+}
+
+void TFrmEditor::UpdateEditorInfo() {
+  TEditorInfo Info;
+  Info.CursorLine = Memo->CurY() + 1;
+  Info.CursorColumn = Memo->CurX() + 1;
+  Info.Modified = Memo->Modified();
+  Info.ButtonSave = Info.Modified;
+  // The selection's extent, not its text: building the text of a large selection on every
+  // caret move would cost far more than the report is worth.
+  const bool Selected = Memo->hasSelectedText();
+  Info.ButtonCut = Selected;
+  Info.ButtonCopy = Selected;
+  Info.ButtonDelete = Selected;
+  Info.ButtonPaste = !ClipboardText().isEmpty();
+  if (FOnInfoChanged) FOnInfoChanged(Info);
+  Memo->RefreshMemo();
+}
+
+void TFrmEditor::LoadSettings() {
+  Settings->Reload();
+  QFont Font(Settings->EditorFontName, Settings->EditorFontSize);
+  Font.setStyleHint(QFont::TypeWriter);
+  Memo->setFont(Font);
+  Memo->SetTabSize(Settings->EditorTabSize);
+  if (FEditorPage && !FFileName.isEmpty()) FEditorPage->SetCaption(CustomFileName());
+}
+
+void TFrmEditor::MemoChange() { UpdateEditorInfo(); }
+
+void TFrmEditor::MemoStatusChange() { UpdateEditorInfo(); }
+
+void TFrmEditor::MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos) {
+  if (AButton == Qt::RightButton && !PopupEditor->isEmpty()) PopupEditor->popup(AGlobalPos);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// One open document: the code editor control with its file, its kind, its own copy of the
+// settings, and the state reports it sends to its page.
+
+#include "common/uCommon.h"
+
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class TCodeMemo;
+class TEditorPage;
+class TSettings;
+
+class TFrmEditor : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TFrmEditor(QWidget *AOwner);
+  ~TFrmEditor() override;
+
+  TCodeMemo *Memo;
+  // The context menu of the text area; the main window fills it with its command items.
+  QMenu *PopupEditor;
+
+  // The close check: asks whether to save a modified document.
+  bool FormCanClose();
+
+  TVEKFileType FileType() const { return FFileType; }
+  void SetFileType(TVEKFileType AFileType);
+  TEditorPage *EditorPage() const { return FEditorPage; }
+  void SetEditorPage(TEditorPage *APage) { FEditorPage = APage; }
+  QString EditorFileName() const { return FFileName; }
+  void SetEditorFileName(const QString &AFileName);
+  // What the tab shows: the full path, or only the file's name, as the settings say.
+  QString CustomFileName() const;
+  bool IsNewFile() const { return FIsNewFile; }
+  TEditorInfoEvent OnInfoChanged() const { return FOnInfoChanged; }
+  void SetOnInfoChanged(const TEditorInfoEvent &AEvent) { FOnInfoChanged = AEvent; }
+
+  void NewFile(TVEKFileType AFileType);
+  // Loads an existing, readable file. Anything else raises an error naming the path and leaves
+  // the document as it was.
+  void OpenFile(const QString &AFileName);
+  bool SaveFile();
+  bool SaveFileAs();
+
+  void SelectAll();
+  void DeleteText();
+  void Cut();
+  void Copy();
+  void Undo();
+  void Redo();
+  void Paste(TPastePosition APosition);
+
+  void UpdateEditorInfo();
+  void LoadSettings();
+
+protected:
+  void showEvent(QShowEvent *AEvent) override;
+  void closeEvent(QCloseEvent *AEvent) override;
+
+private:
+  void FormClose();
+  // Writes the text to AFileName; false when the user declined the only way to write it.
+  bool WriteDocument(const QString &AFileName);
+
+  void MemoChange();
+  void MemoStatusChange();
+  void MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos);
+
+  std::unique_ptr<TSettings> Settings;
+  TVEKFileType FFileType = pftScript;
+  TEditorPage *FEditorPage = nullptr;
+  QString FFileName;
+  bool FIsNewFile = false;
+  TEditorInfoEvent FOnInfoChanged;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// One tab of the main window: it hosts either an editor document or the help form, and relays the
+// editor's state reports.
+
+#include "common/uCommon.h"
+
+#include <QString>
+#include <QWidget>
+
+class QTabWidget;
+class TFrmEditor;
+class TFrmHelp;
+
+class TEditorPage : public QWidget {
+  Q_OBJECT
+
+public:
+  // Each makes a page, appends it to AOwner and makes it the active page. CreateOpen raises the
+  // file's error, and then no page is left behind.
+  static TEditorPage *CreateNew(QTabWidget *AOwner, TVEKFileType AFileType);
+  static TEditorPage *CreateOpen(QTabWidget *AOwner, const QString &AFileName);
+  static TEditorPage *CreateHelp(QTabWidget *AOwner);
+
+  // Exactly one of the two is set.
+  TFrmEditor *EditorForm = nullptr;
+  TFrmHelp *HelpForm = nullptr;
+
+  TEditorInfoEvent OnEditorInfoChanged() const { return FInfoChanged; }
+  void SetOnEditorInfoChanged(const TEditorInfoEvent &AEvent) { FInfoChanged = AEvent; }
+
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString &ACaption);
+  // An index into the icon table; -1 shows no icon.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AIndex);
+
+  // Takes the page out of its page control at once and destroys it (and its form) when control
+  // returns to the event loop, so a hosted form may call this from its own handlers.
+  void Release();
+
+private:
+  explicit TEditorPage(QTabWidget *AOwner);
+  TFrmEditor *CreateEditor();
+  void Attach();
+  void DoEditorInfoChanged(const TEditorInfo &AEditorInfo);
+
+  QTabWidget *FOwner;
+  QString FCaption;
+  int FImageIndex = -1;
+  TEditorInfoEvent FInfoChanged;
+};

@@ -1,0 +1,124 @@
+// The main window's document tabs: creating pages, finding the active editor, closing pages, and
+// showing the active editor's state.
+
+#include "shell/uPrincipal.h"
+
+#include "controls/uStatusBar.h"
+#include "editor/uEditor.h"
+#include "shell/uEditorPage.h"
+#include "shell/uHelp.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+QString FourDigits(int AValue) { return QStringLiteral("%1").arg(AValue, 4, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+TEditorPage *TFrmPrincipal::ActivePage() const { return qobject_cast<TEditorPage *>(MainPages->currentWidget()); }
+
+bool TFrmPrincipal::ActiveEditor() const {
+  const TEditorPage *Page = ActivePage();
+  return Page && Page->EditorForm;
+}
+
+bool TFrmPrincipal::ActiveHelp() const {
+  const TEditorPage *Page = ActivePage();
+  return Page && Page->HelpForm;
+}
+
+TFrmEditor *TFrmPrincipal::CurrentEditor() const {
+  if (!ActiveEditor()) throw EVekError(QStringLiteral("Error: uPrincipal:CurrentEditor"));
+  return ActivePage()->EditorForm;
+}
+
+void TFrmPrincipal::EditorNew(TVEKFileType AFileType) {
+  TEditorPage::CreateNew(MainPages, AFileType)
+      ->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
+}
+
+void TFrmPrincipal::EditorOpen(const QString &AFileName) {
+  TEditorPage::CreateOpen(MainPages, AFileName)
+      ->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
+}
+
+void TFrmPrincipal::MainRibbonHelpButtonClick() { TEditorPage::CreateHelp(MainPages); }
+
+bool TFrmPrincipal::MainPagesCanClose() {
+  TEditorPage *Page = ActivePage();
+  const bool CanClose =
+      Page && ((Page->EditorForm && Page->EditorForm->FormCanClose()) || (Page->HelpForm && Page->HelpForm->FormCanClose()));
+  if (CanClose) delete Page;
+  return CanClose;
+}
+
+void TFrmPrincipal::MainPagesChange() {
+  if (MainPages->currentIndex() >= 0) return;
+  MainStatusBar->Panel(0)->SetText(QStringLiteral("L: 0000"));
+  MainStatusBar->Panel(1)->SetText(QStringLiteral("C: 0000"));
+  MainStatusBar->Panel(2)->hide();
+}
+
+void TFrmPrincipal::EditorInfoChanged(const TEditorInfo &AEditorInfo) {
+  MainStatusBar->Panel(0)->SetText(QStringLiteral("L: ") + FourDigits(AEditorInfo.CursorLine));
+  MainStatusBar->Panel(1)->SetText(QStringLiteral("C: ") + FourDigits(AEditorInfo.CursorColumn));
+  MainStatusBar->Panel(2)->setVisible(AEditorInfo.Modified);
+  BtnFileSave->setEnabled(AEditorInfo.ButtonSave);
+  BtnEditCut->setEnabled(AEditorInfo.ButtonCut);
+  BtnEditCopy->setEnabled(AEditorInfo.ButtonCopy);
+  BtnEditPaste->setEnabled(AEditorInfo.ButtonPaste);
+  BtnEditPasteAtCurrentPosition->setEnabled(AEditorInfo.ButtonPaste);
+  BtnEditDelete->setEnabled(AEditorInfo.ButtonDelete);
+}
+
+bool TFrmPrincipal::FormCloseQuery() {
+  // Every page is asked once, from the last to the first; a page that refuses stays.
+  for (int Index = MainPages->count() - 1; Index >= 0; --Index) {
+    auto *Page = qobject_cast<TEditorPage *>(MainPages->widget(Index));
+    if (!Page) continue;
+    if (Page->EditorForm)
+      Page->EditorForm->close();
+    else if (Page->HelpForm)
+      Page->HelpForm->close();
+  }
+  return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::FillPagesList(QMenu *AMenu) {
+  AMenu->clear();
+  for (int Index = 0; Index < MainPages->count(); ++Index) {
+    QAction *Entry = AMenu->addAction(MainPages->tabIcon(Index), MainPages->tabText(Index));
+    Entry->setCheckable(true);
+    Entry->setChecked(Index == MainPages->currentIndex());
+    connect(Entry, &QAction::triggered, MainPages, [this, Index] { MainPages->setCurrentIndex(Index); });
+  }
+}
+
+void TFrmPrincipal::BtnFileNewSRCClick() { EditorNew(pftScript); }
+
+void TFrmPrincipal::BtnFileNewINCClick() { EditorNew(pftInclude); }
+
+void TFrmPrincipal::BtnFileNewCFGClick() { EditorNew(pftConfig); }
+
+void TFrmPrincipal::BtnFileOpenClick() {
+  QFileDialog Dialog(this, QStringLiteral("Select a file to open"));
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.setOption(QFileDialog::ReadOnly);
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog.setFileMode(QFileDialog::ExistingFile);
+  Dialog.setNameFilter(QStringLiteral("VEK Files (*.src *.inc *.cfg)"));
+  if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
+    EditorOpen(Dialog.selectedFiles().constFirst());
+}
+
+void TFrmPrincipal::BtnFileSaveClick() {
+  if (ActiveEditor()) CurrentEditor()->SaveFile();
+}
+
+void TFrmPrincipal::BtnFileSaveAsClick() {
+  if (ActiveEditor()) CurrentEditor()->SaveFileAs();
+}
