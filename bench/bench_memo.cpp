@@ -20,17 +20,14 @@ constexpr int CTabSize = 8;
 
 // An 80,000-line script of about 2 MB in the 8-bit code page, indented with tabs.
 QByteArray ScriptBytes() {
-  const char *const Templates[] = {"\tvar caf\xE9_%1 := GetObjProperty(who, \"x\");",
+  return GeneratedScript({"\tvar caf\xE9_%1 := GetObjProperty(who, \"x\");",
                                    "\tif (n\xE9%1 > 3)",
                                    "\t\tSendSysMessage(who, \"\x80 %1\");",
                                    "\tendif",
                                    "",
                                    "// \xAB%1\xBB",
-                                   "\t\tvar total\xE9 := CInt(GetObjProperty(item, \"count%1\")) + 1;"};
-  QByteArray Bytes;
-  for (int I = 0; I < CLineCount; ++I)
-    Bytes += QByteArray(Templates[I % std::size(Templates)]).replace("%1", QByteArray::number(I)) + "\r\n";
-  return Bytes;
+                                   "\t\tvar total\xE9 := CInt(GetObjProperty(item, \"count%1\")) + 1;"},
+                         CLineCount, "\r\n");
 }
 
 struct TSample {

@@ -14,7 +14,7 @@ namespace {
 constexpr int CLineCount = 80000;
 
 // One round of lines, with every kind of token and regions nested two deep.
-const char *const CTemplates[] = {"program Main%1(who)",
+const std::initializer_list<const char *> CTemplates = {"program Main%1(who)",
                                   "  var café%1 := GetAttribute(who, \"Str\") + 0x1F;",
                                   "  if (n%1 > 3 AND NOT who.dead) // check %1",
                                   "    uo.SendPacket(who, \"é%1\", 12ab);",
@@ -29,12 +29,7 @@ const char *const CTemplates[] = {"program Main%1(who)",
                                   ""};
 
 // An 80,000-line script of about 2 MB in UTF-8.
-QByteArray ScriptBytes() {
-  QByteArray Bytes;
-  for (int I = 0; I < CLineCount; ++I)
-    Bytes += QByteArray(CTemplates[I % std::size(CTemplates)]).replace("%1", QByteArray::number(I)) + "\n";
-  return Bytes;
-}
+QByteArray ScriptBytes() { return GeneratedScript(CTemplates, CLineCount); }
 
 const QByteArray &Script() {
   static const QByteArray Instance = ScriptBytes();

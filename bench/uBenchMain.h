@@ -4,9 +4,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <initializer_list>
+
 #include <cstdio>
 #include <map>
 #include <string>
+
+// A generated script of ALineCount lines: the templates in turn, "%1" replaced by the line's
+// number, each line ended by ABreak.
+inline QByteArray GeneratedScript(std::initializer_list<const char *> ATemplates, int ALineCount,
+                                  const char *ABreak = "\n") {
+  QByteArray Bytes;
+  const auto Count = int(ATemplates.size());
+  for (int I = 0; I < ALineCount; ++I)
+    Bytes += QByteArray(ATemplates.begin()[I % Count]).replace("%1", QByteArray::number(I)) + ABreak;
+  return Bytes;
+}
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:

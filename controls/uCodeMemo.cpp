@@ -17,6 +17,10 @@ namespace {
 enum TMargin { mgNumbers, mgModified, mgSymbols, mgFolding };
 
 const QColor CModifiedColor(0xFF, 0xC8, 0x00);
+// Scintilla's indicator that colours the caret line's text.
+constexpr int CActiveLineIndicator = 8;
+constexpr int CSymbolMarginWidth = 16;
+constexpr int CModifiedMarginWidth = 5;
 const QColor CSelectionBackground(0x00, 0x00, 0x80);
 const QLatin1String CCrLf("\r\n");
 
@@ -127,12 +131,12 @@ TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   FModifiedMarker = markerDefine(LeftRectangle);
   setMarkerBackgroundColor(CModifiedColor, FModifiedMarker);
   setMarginType(mgModified, SymbolMargin);
-  setMarginWidth(mgModified, 5);
+  setMarginWidth(mgModified, CModifiedMarginWidth);
   setMarginMarkerMask(mgModified, 1 << FModifiedMarker);
 
   FBookmarkMarker = markerDefine(BookmarkPixmap());
   setMarginType(mgSymbols, SymbolMargin);
-  setMarginWidth(mgSymbols, 16);
+  setMarginWidth(mgSymbols, CSymbolMarginWidth);
   setMarginMarkerMask(mgSymbols, ~SC_MASK_FOLDERS & ~(1 << FModifiedMarker));
 
   setFolding(BoxedTreeFoldStyle, mgFolding);
@@ -611,10 +615,13 @@ void TCodeMemo::DropMergedMarkers(int ALine) {
 
 void TCodeMemo::UpdateLineNumberWidth() {
   // Room for three digits at least (about 50 pixels with the padding), growing with the line count.
-  const int Digits = std::max(3, int(QString::number(LineCount()).size()));
+  const int Digits = FGutterVisible ? std::max(3, int(QString::number(LineCount()).size())) : 0;
   if (Digits == FLineDigits) return;
   FLineDigits = Digits;
-  setMarginWidth(mgNumbers, QString(Digits + 3, u'9'));
+  if (Digits == 0)
+    setMarginWidth(mgNumbers, 0);
+  else
+    setMarginWidth(mgNumbers, QString(Digits + 3, u'9'));
 }
 
 void TCodeMemo::ReportPending() {
@@ -638,6 +645,7 @@ void TCodeMemo::CheckCaret() {
   FLastCaret = SelCaret;
   FLastY = Y;
   FLastX = X;
+  if (FActiveLineText) HighlightActiveLineText();
   if (SelectionMoved) emit MemoSelectionChange();
   if (LineMoved) emit MemoActiveLineChange(Y);
   if (ColumnMoved) emit MemoColumnChange(X);
@@ -664,5 +672,79 @@ void TCodeMemo::contextMenuEvent(QContextMenuEvent *AEvent) {
 void TCodeMemo::keyPressEvent(QKeyEvent *AEvent) {
   // One report per key, made before the key returns rather than at the next paint.
   TEditBatch Batch(*this);
+  if (FSmartTabs && AEvent->key() == Qt::Key_Tab && AEvent->modifiers() == Qt::NoModifier && !hasSelectedText()) {
+    const QString Spaces = SmartTabSpaces();
+    if (!Spaces.isEmpty()) {
+      InsertText(Spaces);
+      AEvent->accept();
+      return;
+    }
+  }
   QsciScintilla::keyPressEvent(AEvent);
+}
+
+QString TCodeMemo::SmartTabSpaces() const {
+  const int X = CurX();
+  for (int Above = CurY() - 1; Above >= 0; --Above) {
+    const QString Text = Line(Above);
+    if (Text.trimmed().isEmpty()) continue;
+    // Past the word under the caret's column, then past the blanks after it.
+    int Target = X;
+    while (Target < Text.size() && Text[Target] != u' ') ++Target;
+    while (Target < Text.size() && Text[Target] == u' ') ++Target;
+    return Target < Text.size() ? QString(Target - X, u' ') : QString();
+  }
+  return QString();
+}
+
+void TCodeMemo::SetGutterVisible(bool AVisible) {
+  FGutterVisible = AVisible;
+  setMarginWidth(mgModified, AVisible ? CModifiedMarginWidth : 0);
+  setMarginWidth(mgSymbols, AVisible ? CSymbolMarginWidth : 0);
+  setFolding(AVisible ? BoxedTreeFoldStyle : NoFoldStyle, mgFolding);
+  UpdateLineNumberWidth();
+}
+
+void TCodeMemo::SetGutterColors(const QColor &ABackground, const QColor &ALineNumbers, const QColor &AFoldLines) {
+  setMarginsBackgroundColor(ABackground);
+  setMarginsForegroundColor(ALineNumbers);
+  setFoldMarginColors(ABackground, ABackground);
+  for (int Marker = int(SC_MARKNUM_FOLDEREND); Marker <= int(SC_MARKNUM_FOLDEROPEN); ++Marker) {
+    setMarkerForegroundColor(ABackground, Marker);
+    setMarkerBackgroundColor(AFoldLines, Marker);
+  }
+}
+
+void TCodeMemo::SetEnhancedHomeKey(bool AOn) {
+  Sci(SCI_ASSIGNCMDKEY, SCK_HOME, AOn ? SCI_VCHOME : SCI_HOME);
+  Sci(SCI_ASSIGNCMDKEY, SCK_HOME | (SCMOD_SHIFT << 16), AOn ? SCI_VCHOMEEXTEND : SCI_HOMEEXTEND);
+}
+
+void TCodeMemo::SetSmartTabs(bool AOn) { FSmartTabs = AOn; }
+
+void TCodeMemo::SetActiveLine(bool AOn, const QColor &AText, const QColor &ABackground) {
+  setCaretLineVisible(AOn);
+  setCaretLineBackgroundColor(ABackground);
+  Sci(SCI_INDICSETSTYLE, CActiveLineIndicator, INDIC_TEXTFORE);
+  SendScintilla(SCI_INDICSETFORE, CActiveLineIndicator, AText);
+  FActiveLineText = AOn;
+  FActiveLineTextLine = -1;
+  HighlightActiveLineText();
+}
+
+void TCodeMemo::HighlightActiveLineText() {
+  // Scintilla has no text colour for the caret line: an indicator over the line gives it.
+  Sci(SCI_SETINDICATORCURRENT, CActiveLineIndicator);
+  if (FActiveLineTextLine >= 0 && FActiveLineTextLine < LineCount())
+    Sci(SCI_INDICATORCLEARRANGE, LineStart(FActiveLineTextLine),
+        Sci(SCI_POSITIONFROMLINE, FActiveLineTextLine + 1) - LineStart(FActiveLineTextLine));
+  FActiveLineTextLine = -1;
+  if (!FActiveLineText) return;
+  FActiveLineTextLine = CurY();
+  Sci(SCI_INDICATORFILLRANGE, LineStart(FActiveLineTextLine),
+      LineEnd(FActiveLineTextLine) - LineStart(FActiveLineTextLine));
+}
+
+void TCodeMemo::SetAntialiasing(bool AOn) {
+  Sci(SCI_SETFONTQUALITY, AOn ? SC_EFF_QUALITY_ANTIALIASED : SC_EFF_QUALITY_NON_ANTIALIASED);
 }

@@ -122,6 +122,18 @@ public:
 
   void RefreshMemo();
 
+  // Options of the editor.
+  // Without the gutter no line numbers, marks or fold boxes are shown.
+  void SetGutterVisible(bool AVisible);
+  void SetGutterColors(const QColor &ABackground, const QColor &ALineNumbers, const QColor &AFoldLines);
+  // Home goes to the line's first non-blank character first, then to column 0.
+  void SetEnhancedHomeKey(bool AOn);
+  // Tab moves to the next word start of the line above, where there is one.
+  void SetSmartTabs(bool AOn);
+  // The caret's line drawn in these colours, or not highlighted.
+  void SetActiveLine(bool AOn, const QColor &AText, const QColor &ABackground);
+  void SetAntialiasing(bool AOn);
+
 signals:
   // The text changed, by typing or by any operation.
   void MemoChange();
@@ -191,7 +203,16 @@ private:
   // Reports a moved caret or a changed selection.
   void CheckCaret();
 
+  // The spaces that take the caret on line ALine from its column to the next word start of the
+  // nearest non-blank line above; empty when there is none.
+  QString SmartTabSpaces() const;
+  void HighlightActiveLineText();
+
   bool FModified = false;
+  bool FGutterVisible = true;
+  bool FSmartTabs = true;
+  bool FActiveLineText = false;
+  int FActiveLineTextLine = -1;
   int FModifiedMarker = -1;
   int FBookmarkMarker = -1;
   QList<TMarker> FMarkers;

@@ -44,8 +44,15 @@ TFrmEditor::TFrmEditor(QWidget *AOwner) : QWidget(AOwner), Memo(new TCodeMemo(th
   connect(Memo, &TCodeMemo::MemoColumnChange, this, &TFrmEditor::UpdateEditorInfo);
   connect(Memo, &TCodeMemo::MemoMouseUp, this, &TFrmEditor::MemoMouseUp);
 
+  CreateLanguage();
   Settings = std::make_unique<TSettings>();
-  LoadSettings();
+  // A word list that cannot be read leaves the document plain, as the message says why; the
+  // document itself is still made.
+  try {
+    LoadSettings();
+  } catch (const std::exception &Error) {
+    TApplication::ShowException(Error);
+  }
 }
 
 TFrmEditor::~TFrmEditor() = default;
@@ -207,15 +214,6 @@ void TFrmEditor::UpdateEditorInfo() {
   Info.ButtonPaste = !ClipboardText().isEmpty();
   if (FOnInfoChanged) FOnInfoChanged(Info);
   Memo->RefreshMemo();
-}
-
-void TFrmEditor::LoadSettings() {
-  Settings->Reload();
-  QFont Font(Settings->EditorFontName, Settings->EditorFontSize);
-  Font.setStyleHint(QFont::TypeWriter);
-  Memo->setFont(Font);
-  Memo->SetTabSize(Settings->EditorTabSize);
-  if (FEditorPage && !FFileName.isEmpty()) FEditorPage->SetCaption(CustomFileName());
 }
 
 void TFrmEditor::MemoChange() { UpdateEditorInfo(); }

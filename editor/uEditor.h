@@ -4,11 +4,15 @@
 
 #include "common/uCommon.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QMenu;
 class TCodeMemo;
+class TCompletion;
+class TVekStyler;
 class TEditorPage;
 class TSettings;
 
@@ -20,6 +24,8 @@ public:
   ~TFrmEditor() override;
 
   TCodeMemo *Memo;
+  // The language: colours, folding and the word lists.
+  TVekStyler *MemoStylerSRC;
   // The context menu of the text area; the main window fills it with its command items.
   QMenu *PopupEditor;
 
@@ -54,7 +60,10 @@ public:
   void Paste(TPastePosition APosition);
 
   void UpdateEditorInfo();
+  // Re-reads the settings and the word lists and applies them. A word list that cannot be read
+  // raises its error; the language then stays detached until a later load succeeds.
   void LoadSettings();
+  TCompletion *Completion() const { return FCompletion; }
 
 protected:
   void showEvent(QShowEvent *AEvent) override;
@@ -62,6 +71,10 @@ protected:
 
 private:
   void FormClose();
+  void CreateLanguage();
+  void LoadWordLists();
+  void ApplyColors();
+  void ApplyOptions();
   // Writes the text to AFileName; false when the user declined the only way to write it.
   bool WriteDocument(const QString &AFileName);
 
@@ -75,4 +88,7 @@ private:
   QString FFileName;
   bool FIsNewFile = false;
   TEditorInfoEvent FOnInfoChanged;
+  TCompletion *FCompletion = nullptr;
+  // The words of each word-list style as last loaded; function names only ever grow.
+  QHash<int, QStringList> FWords;
 };

@@ -1,0 +1,135 @@
+#pragma once
+// Code completion for the code editor control: a list of known names that narrows as the user
+// types, and parameter hints for the call around the caret.
+//
+// An entry reads "<kind> <name><rest>", e.g. "function SendSysMessage(who, text)": the kind word is
+// the text up to and including the first space, the name runs from there to the next space, "("
+// or ";".
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class QKeyEvent;
+class QLabel;
+class QListView;
+class TCodeMemo;
+class TCompletionDelegate;
+
+struct TCompletionEntry {
+  QString Text;
+  int Category;
+};
+
+// The entry's kind word (trailing space included) and name.
+QStringView CompletionKind(const QString &AText);
+QStringView CompletionName(const QString &AText);
+
+// The entries, narrowed to those whose name starts with a prefix.
+class TCompletionModel : public QAbstractListModel {
+public:
+  static constexpr int CategoryRole = Qt::UserRole;
+
+  using QAbstractListModel::QAbstractListModel;
+
+  void SetEntries(QList<TCompletionEntry> AEntries);
+  const TCompletionEntry &Entry(int ARow) const { return FEntries[FShown[ARow]]; }
+  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  // Shows the entries whose name starts with APrefix, ignoring case.
+  void Narrow(const QString &APrefix);
+
+  int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &AIndex, int ARole) const override;
+
+private:
+  QList<TCompletionEntry> FEntries;
+  // Each entry's name, case folded once so that narrowing compares plain characters.
+  QStringList FFoldedNames;
+  QList<int> FShown;
+  // The folded prefix FShown was narrowed to; a longer one narrows FShown itself.
+  QString FPrefix;
+};
+
+class TCompletion : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TCompletion(TCodeMemo *AMemo);
+  ~TCompletion() override;
+
+  void SetEntries(QList<TCompletionEntry> AEntries);
+  // Lines of a signature file, e.g. "SendSysMessage(who, text)"; the name is the text before "(".
+  void SetSignatures(const QStringList &ALines);
+  void SetCompletionActive(bool AActive);
+  void SetHintsActive(bool AActive);
+  bool CompletionActive() const { return FCompletionActive; }
+  bool HintsActive() const { return FHintsActive; }
+  const QList<TCompletionEntry> &Entries() const;
+  // The signature lines as they were given.
+  QStringList Signatures() const { return FSignatureLines; }
+  void SetBackground(const QColor &AColor);
+  // The colour of the kind word of category ACategory (1..5).
+  void SetKindColor(int ACategory, const QColor &AColor);
+
+  // Lists the entries matching the word before the caret.
+  void OpenList();
+  // Shows the hint of the innermost call around the caret that has a signature.
+  void ShowHint();
+  bool ListVisible() const;
+  bool HintVisible() const;
+  QWidget *ListWidget() const;
+  QWidget *HintWidget() const;
+  QStringList VisibleNames() const;
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+  // Handles a key press; false lets the editor have it untouched.
+  bool HandleKey(QKeyEvent *AEvent);
+  // Delivers a key to the editor now, so the list and the hint can follow its effect.
+  void ForwardKey(QKeyEvent *AEvent);
+  void AfterKey(const QString &ATyped);
+  void StartList(int AColumn);
+  void CloseList();
+  // Narrows to the word between the list's start and the caret, or closes the list when the
+  // caret left that word.
+  void RefreshList();
+  void PlaceList();
+  void MoveSelection(int ADelta);
+  void AcceptSelection();
+  void StartHint(int AParenColumn, const QString &ASignature);
+  void CloseHint();
+  // Bolds the parameter under the caret, or closes the hint when the caret left the call.
+  void RefreshHint();
+  void PlaceHint();
+  // The signature of the call whose "(" is at AParenColumn of ALine, or an empty string.
+  QString SignatureAt(const QString &ALine, int AParenColumn) const;
+  // The innermost open call before column AColumn with a signature: its "(" column, or -1.
+  int EnclosingCall(const QString &ALine, int AColumn, QString *ASignature) const;
+  void OnCaretMoved();
+  // The caret's place in the viewport's coordinates, mapped to global ones.
+  QPoint GlobalPoint(long APosition, bool ABelowLine) const;
+
+  TCodeMemo *FMemo;
+  TCompletionModel *FModel;
+  TCompletionDelegate *FDelegate;
+  QListView *FList;
+  QLabel *FHint;
+  QHash<QString, QString> FSignatures;
+  QStringList FSignatureLines;
+  bool FCompletionActive = true;
+  bool FHintsActive = true;
+  // Set while the list follows the typing, even when nothing matches and it is hidden.
+  bool FListOpen = false;
+  int FListLine = 0;
+  int FListColumn = 0;
+  int FHintLine = 0;
+  int FHintParen = 0;
+  QString FHintSignature;
+  // A key of ours is being delivered to the editor.
+  bool FForwarding = false;
+};

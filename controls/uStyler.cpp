@@ -1,0 +1,137 @@
+#include "controls/uStyler.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QFont>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Where styling past the asked range reaches first; the reach doubles while states still differ,
+// so a change that alters the rest of the document costs few round trips.
+constexpr long CFirstExtraLines = 16;
+
+}  // namespace
+
+TVekStyler::TVekStyler(QObject *AOwner) : QsciLexerCustom(AOwner) {}
+
+const char *TVekStyler::language() const { return "VEKScript"; }
+
+QString TVekStyler::description(int AStyle) const {
+  switch (AStyle) {
+    case tsDefault: return QStringLiteral("Default");
+    case tsSymbol: return QStringLiteral("Symbols");
+    case tsBoolean: return QStringLiteral("Booleans");
+    case tsString: return QStringLiteral("Strings");
+    case tsIdentifier: return QStringLiteral("Identifiers");
+    case tsKeyword: return QStringLiteral("Keywords");
+    case tsFunction: return QStringLiteral("Functions");
+    case tsConstant: return QStringLiteral("Constants");
+    case tsModule: return QStringLiteral("Modules");
+    case tsMember: return QStringLiteral("Members");
+    case tsComment: return QStringLiteral("Comment");
+    case tsNumber: return QStringLiteral("Number");
+    default: return {};
+  }
+}
+
+// The design colours of the nine language styles; plain text, comments, numbers and the
+// background follow the settings' defaults.
+QColor TVekStyler::defaultColor(int AStyle) const {
+  switch (AStyle) {
+    case tsSymbol:
+    case tsBoolean:
+    case tsIdentifier: return QColor(255, 0, 0);
+    case tsString: return QColor(255, 255, 0);
+    case tsKeyword: return QColor(0, 255, 255);
+    case tsFunction: return QColor(0, 255, 0);
+    case tsConstant: return QColor(255, 128, 0);
+    case tsModule: return QColor(0, 128, 255);
+    case tsMember: return QColor(0, 128, 0);
+    case tsComment: return QColor(51, 51, 51);
+    case tsNumber: return QColor(255, 0, 255);
+    default: return QColor(225, 225, 225);
+  }
+}
+
+QColor TVekStyler::defaultPaper(int) const { return QColor(0, 0, 0); }
+
+QFont TVekStyler::defaultFont(int AStyle) const {
+  QFont Font(QStringLiteral("Courier New"), 10);
+  Font.setItalic(AStyle == tsComment);
+  return Font;
+}
+
+void TVekStyler::SetStyleColor(int AIndex, const QColor &AColor) {
+  if (AIndex >= 0 && AIndex < CLanguageStyleCount) setColor(AColor, AIndex + 1);
+}
+
+void TVekStyler::SetBackground(const QColor &AColor) { setPaper(AColor, -1); }
+
+void TVekStyler::SetWords(int AStyle, const QStringList &AWords) {
+  FTokenizer.SetWords(AStyle, AWords);
+  if (editor() != nullptr) Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+}
+
+long TVekStyler::Sci(unsigned int AMessage, unsigned long AWParam, long ALParam) const {
+  return editor()->SendScintilla(AMessage, AWParam, ALParam);
+}
+
+void TVekStyler::styleText(int AStart, int AEnd) {
+  if (editor() == nullptr || AEnd <= AStart) return;
+  // Scintilla is C code underneath: an exception crossing it would end the program. Lines left
+  // unstyled are asked for again on the next paint.
+  try {
+    const long Length = Sci(QsciScintillaBase::SCI_GETLENGTH);
+    const long Start = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, AStart));
+    long End = std::min<long>(AEnd, Length);
+    const long EndLine = Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, End);
+    if (Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, EndLine) != End) {
+      const long Next = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, EndLine + 1);
+      End = Next < 0 ? Length : std::min(Next, Length);
+    }
+    StyleFrom(Start, End);
+  } catch (...) {
+  }
+}
+
+void TVekStyler::StyleFrom(long APosition, long AEnd) {
+  const long Length = Sci(QsciScintillaBase::SCI_GETLENGTH);
+  long Line = Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, APosition);
+  TTokenState State = Line > 0 ? TTokenState::FromInt(int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line - 1))) : TTokenState{};
+  long Stop = AEnd;
+  long Extra = CFirstExtraLines;
+  while (Stop > APosition) {
+    const unsigned long Size = Stop - APosition;
+    const char *Text = reinterpret_cast<const char *>(Sci(QsciScintillaBase::SCI_GETRANGEPOINTER, APosition, long(Size)));
+    FStyles.resize(Size);
+    State = FTokenizer.Tokenize(std::string_view(Text, Size), State, FStyles.data(), FLines);
+    startStyling(int(APosition));
+    editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, Size, reinterpret_cast<const char *>(FStyles.data()));
+    FStyledBytes += long(Size);
+    int Old = 0;
+    for (std::size_t I = 0; I < FLines.size(); ++I, ++Line) {
+      const TLineInfo &Info = FLines[I];
+      if (Sci(QsciScintillaBase::SCI_GETFOLDLEVEL, Line) != Info.FoldLevel)
+        Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, Line, Info.FoldLevel);
+      if (I + 1 == FLines.size()) Old = int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line));
+      Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, Info.EndState.ToInt());
+    }
+    APosition = Stop;
+    if (Stop >= Length) {
+      // A text ending in a line break has one more, empty line, which the tokenizer never sees.
+      const long LineCount = Sci(QsciScintillaBase::SCI_GETLINECOUNT);
+      if (Line < LineCount) {
+        const int Level = CFoldLevelBase + std::min(State.Depth, CMaxFoldDepth);
+        if (Sci(QsciScintillaBase::SCI_GETFOLDLEVEL, Line) != Level) Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, Line, Level);
+        Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, State.ToInt());
+      }
+      break;
+    }
+    if (Old == State.ToInt()) break;
+    const long Next = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, Line + Extra);
+    Stop = Next < 0 ? Length : std::min(Next, Length);
+    Extra *= 2;
+  }
+}

@@ -1,0 +1,272 @@
+#include "controls/uCodeMemo.h"
+#include "controls/uCompletion.h"
+
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QList<TCompletionEntry> CEntries = {
+    {QStringLiteral("function SendSysMessage(who, text)"), 3}, {QStringLiteral("function SendPacket(who, data)"), 4},
+    {QStringLiteral("var sender;"), 1},                          {QStringLiteral("property Serial"), 2},
+    {QStringLiteral("procedure Halt()"), 5},
+};
+
+const QStringList CSignatures = {QStringLiteral("SendSysMessage(who, text)"),
+                                 QStringLiteral("CStr(value)")};
+
+QStringList Texts(const QList<TCompletionEntry> &AEntries) {
+  QStringList Result;
+  for (const TCompletionEntry &Entry : AEntries) Result.append(Entry.Text);
+  return Result;
+}
+
+}  // namespace
+
+class TTestCompletion : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TCodeMemo> Memo;
+  TCompletion *Completion = nullptr;
+
+  void Type(const QString &AText) { QTest::keyClicks(Memo.get(), AText); }
+  void Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QTest::keyClick(Memo.get(), AKey, AModifiers);
+  }
+  QString HintText() const { return static_cast<QLabel *>(Completion->HintWidget())->text(); }
+
+private slots:
+  void init() {
+    Memo = std::make_unique<TCodeMemo>(nullptr);
+    Completion = new TCompletion(Memo.get());
+    Completion->SetEntries(CEntries);
+    Completion->SetSignatures(CSignatures);
+    Memo->resize(500, 300);
+    Memo->show();
+    Memo->activateWindow();
+    Memo->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(Memo.get()));
+  }
+  void cleanup() { Memo.reset(); }
+
+  void CtrlSpaceListsEverything() {
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(Completion->ListVisible());
+    QCOMPARE(Completion->VisibleNames(), Texts(CEntries));
+    QCOMPARE(Completion->ListWidget()->size(), QSize(400, 204));
+    QVERIFY(Memo->hasFocus());
+  }
+
+  void TypingNarrows_data() {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::newRow("lower") << "sen" << QStringList{CEntries[0].Text, CEntries[1].Text, CEntries[2].Text};
+    QTest::newRow("mixed") << "SeNdS" << QStringList{CEntries[0].Text};
+    QTest::newRow("kind word ignored") << "fun" << QStringList();
+    QTest::newRow("name only") << "sender" << QStringList{CEntries[2].Text};
+  }
+  void TypingNarrows() {
+    QFETCH(QString, Typed);
+    QFETCH(QStringList, Expected);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type(Typed);
+    QCOMPARE(Completion->VisibleNames(), Expected);
+    QCOMPARE(Completion->ListVisible(), !Expected.isEmpty());
+  }
+
+  void BackspaceWidens() {
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type(QStringLiteral("sends"));
+    QCOMPARE(Completion->VisibleNames().size(), 1);
+    Key(Qt::Key_Backspace);
+    QCOMPARE(Completion->VisibleNames().size(), 3);
+    Type(QStringLiteral("x"));
+    QVERIFY(!Completion->ListVisible());
+    Key(Qt::Key_Backspace);
+    QCOMPARE(Completion->VisibleNames().size(), 3);
+  }
+
+  void CtrlSpaceTakesTheWordBeforeTheCaret() {
+    Type(QStringLiteral("x := SER"));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(Completion->VisibleNames(), QStringList{CEntries[3].Text});
+  }
+
+  void AcceptInserts_data() {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<int>("Downs");
+    QTest::addColumn<int>("AcceptKey");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("enter, call") << "x := sendS" << 0 << int(Qt::Key_Return) << "x := SendSysMessage()";
+    QTest::newRow("enter, no call") << "x := SE" << 2 << int(Qt::Key_Return) << "x := sender";
+    QTest::newRow("tab, call") << "sendp" << 0 << int(Qt::Key_Tab) << "SendPacket()";
+    QTest::newRow("tab, property") << "x.seri" << 0 << int(Qt::Key_Tab) << "x.Serial";
+    QTest::newRow("moved down") << "s" << 3 << int(Qt::Key_Return) << "Serial";
+  }
+  void AcceptInserts() {
+    QFETCH(QString, Typed);
+    QFETCH(int, Downs);
+    QFETCH(int, AcceptKey);
+    QFETCH(QString, Expected);
+    Type(Typed);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    for (int I = 0; I < Downs; ++I) Key(Qt::Key_Down);
+    Key(Qt::Key(AcceptKey));
+    QCOMPARE(Memo->Line(0), Expected);
+    QCOMPARE(Memo->CurX(), Expected.size());
+    QVERIFY(!Completion->ListVisible());
+  }
+
+  void EscapeClosesWithoutInserting() {
+    Type(QStringLiteral("se"));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Key(Qt::Key_Escape);
+    QVERIFY(!Completion->ListVisible());
+    QCOMPARE(Memo->Line(0), QStringLiteral("se"));
+  }
+
+  void UnusedKeysReachTheEditor() {
+    Type(QStringLiteral("ab se"));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Key(Qt::Key_Left);
+    QCOMPARE(Memo->CurX(), 4);
+    QVERIFY(Completion->ListVisible());
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    QVERIFY(!Completion->ListVisible());
+    QCOMPARE(Memo->CurX(), 2);
+    Key(Qt::Key_Return);
+    QCOMPARE(Memo->LineCount(), 2);
+  }
+
+  void NonWordCharacterClosesAndIsTyped() {
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type(QStringLiteral("se "));
+    QVERIFY(!Completion->ListVisible());
+    QCOMPARE(Memo->Line(0), QStringLiteral("se "));
+  }
+
+  void AutoOpens_data() {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Active");
+    QTest::newRow("dot") << "who." << true;
+    QTest::newRow("paren") << "Foo(" << true;
+    QTest::newRow("dot, inactive") << "who." << false;
+    QTest::newRow("paren, inactive") << "Foo(" << false;
+  }
+  void AutoOpens() {
+    QFETCH(QString, Typed);
+    QFETCH(bool, Active);
+    Completion->SetCompletionActive(Active);
+    Type(Typed);
+    QCOMPARE(Completion->ListVisible(), Active);
+    QCOMPARE(Memo->Line(0), Typed);
+    if (!Active) {
+      Key(Qt::Key_Space, Qt::ControlModifier);
+      QVERIFY(!Completion->ListVisible());
+      return;
+    }
+    QCOMPARE(Completion->VisibleNames(), Texts(CEntries));
+    Type(QStringLiteral("Ha"));
+    QCOMPARE(Completion->VisibleNames(), QStringList{CEntries[4].Text});
+    Key(Qt::Key_Return);
+    QCOMPARE(Memo->Line(0), Typed + QStringLiteral("Halt()"));
+  }
+
+  void HintFollowsTheParameters() {
+    Completion->SetCompletionActive(false);
+    Type(QStringLiteral("sendsysmessage("));
+    QVERIFY(Completion->HintVisible());
+    QCOMPARE(HintText(), QStringLiteral("SendSysMessage(<b>who</b>, text)"));
+    Type(QStringLiteral("f(a, \"x,(\"), "));
+    QCOMPARE(HintText(), QStringLiteral("SendSysMessage(who, <b>text</b>)"));
+    Type(QStringLiteral("CStr("));
+    QCOMPARE(HintText(), QStringLiteral("CStr(<b>value</b>)"));
+    Type(QStringLiteral("1)"));
+    QCOMPARE(HintText(), QStringLiteral("SendSysMessage(who, <b>text</b>)"));
+    Type(QStringLiteral(")"));
+    QVERIFY(!Completion->HintVisible());
+  }
+
+  void HintAndListTogether() {
+    Type(QStringLiteral("SendSysMessage("));
+    QVERIFY(Completion->HintVisible());
+    QVERIFY(Completion->ListVisible());
+    QVERIFY(!Completion->HintWidget()->geometry().intersects(Completion->ListWidget()->geometry()));
+    Key(Qt::Key_Escape);
+    QVERIFY(!Completion->ListVisible());
+    QVERIFY(Completion->HintVisible());
+    Key(Qt::Key_Escape);
+    QVERIFY(!Completion->HintVisible());
+  }
+
+  void CtrlShiftSpaceReopensTheHint_data() {
+    QTest::addColumn<QString>("Line");
+    QTest::addColumn<int>("Column");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("second parameter") << "SendSysMessage(who, \"hi\");" << 22 << "SendSysMessage(who, <b>text</b>)";
+    QTest::newRow("nested") << "SendSysMessage(who, CStr(n));" << 26 << "CStr(<b>value</b>)";
+    QTest::newRow("outside") << "SendSysMessage(who, 1);" << 23 << "";
+    QTest::newRow("unknown call") << "Foo(1, 2)" << 5 << "";
+  }
+  void CtrlShiftSpaceReopensTheHint() {
+    QFETCH(QString, Line);
+    QFETCH(int, Column);
+    QFETCH(QString, Expected);
+    Memo->LoadLines({Line});
+    Memo->SetCursor(Column, 0);
+    Key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Completion->HintVisible(), !Expected.isEmpty());
+    if (!Expected.isEmpty()) QCOMPARE(HintText(), Expected);
+    Completion->SetHintsActive(false);
+    QVERIFY(!Completion->HintVisible());
+    Key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!Completion->HintVisible());
+  }
+
+  void CaretLeavingTheCallClosesTheHint() {
+    Type(QStringLiteral("x := SendSysMessage("));
+    QVERIFY(Completion->HintVisible());
+    Memo->SetCursor(2, 0);
+    QVERIFY(!Completion->HintVisible());
+    QVERIFY(!Completion->ListVisible());
+  }
+
+  void NothingOpensWhenInactive() {
+    Completion->SetCompletionActive(false);
+    Completion->SetHintsActive(false);
+    Type(QStringLiteral("SendSysMessage(who."));
+    QVERIFY(!Completion->ListVisible());
+    QVERIFY(!Completion->HintVisible());
+    QCOMPARE(Memo->Line(0), QStringLiteral("SendSysMessage(who."));
+  }
+
+  void NarrowsManyEntries() {
+    QList<TCompletionEntry> Entries;
+    const QStringList Syllables = {QStringLiteral("Ka"), QStringLiteral("lo"), QStringLiteral("Mi"),
+                                   QStringLiteral("ne"), QStringLiteral("Ro")};
+    for (int I = 0; I < 25000; ++I) {
+      QString Name;
+      for (int N = I; Name.size() < 12; N = N / Syllables.size() + 7) Name += Syllables[N % Syllables.size()];
+      Entries.append({QStringLiteral("function %1_%2(a)").arg(Name).arg(I), 1 + I % 5});
+    }
+    Completion->SetEntries(Entries);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(Completion->VisibleNames().size(), Entries.size());
+    QString Typed;
+    for (const QString &Step : {QStringLiteral("k"), QStringLiteral("A"), QStringLiteral("m"), QStringLiteral("i")}) {
+      Type(Step);
+      Typed += Step;
+      QStringList Expected;
+      for (const TCompletionEntry &Entry : std::as_const(Entries))
+        if (CompletionName(Entry.Text).startsWith(Typed, Qt::CaseInsensitive)) Expected.append(Entry.Text);
+      QVERIFY(!Expected.isEmpty());
+      QCOMPARE(Completion->VisibleNames(), Expected);
+    }
+  }
+};
+
+QTEST_MAIN(TTestCompletion)
+#include "test_completion.moc"

@@ -1,0 +1,130 @@
+#include "common/uCommon.h"
+#include "controls/uCodeMemo.h"
+#include "controls/uCompletion.h"
+#include "controls/uStyler.h"
+#include "editor/uEditor.h"
+#include "settings/uSettings.h"
+#include "tests/uTestHelpers.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TTestLanguage : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<QTemporaryDir> FDir;
+
+  QString Path(const QString &AName) const { return FDir->filePath(AName); }
+  void WriteList(const QString &AName, const QByteArray &ABytes) { QVERIFY(WriteBytes(Path(AName), ABytes)); }
+  static int StyleAt(TFrmEditor &AEditor, int AX, int AY) {
+    QsciScintilla *Memo = AEditor.Memo;
+    const long Position = Memo->positionFromLineIndex(AY, AX);
+    Memo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
+    return int(Memo->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(Position)));
+  }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    SetAppDir(FDir->path());
+    QVERIFY(QDir(FDir->path()).mkpath("Config"));
+    WriteList(FunctionsFileName, "  Print(text)  \r\nSendSysMessage(who, text)\r\nNoBracket\r\n\r\nabs(x)\r\n");
+    WriteList(ModulesFileName, "uo\r\nOS\r\n");
+    WriteList(IdentifiersFileName, "me\r\n");
+    WriteList(KeywordsFileName, "IF\r\nwhile\r\n");
+    WriteList(ConstantsFileName, "MAX\r\n");
+    WriteList(MembersFileName, "hp\r\n");
+  }
+  void cleanup() {
+    SetAppDir(QString());
+    FDir.reset();
+  }
+
+  void CompletionListOrderAndCategories();
+  void HintsKeepTheLinesUnchanged();
+  void WordsAreColouredWhateverTheirCase();
+  void RemovedFunctionStaysColoured();
+  void IntellisenseOffShowsPlainText();
+  void UnreadableWordListLeavesTheLanguageDetached();
+};
+
+void TTestLanguage::CompletionListOrderAndCategories() {
+  TFrmEditor Editor(nullptr);
+  const QList<TCompletionEntry> Entries = Editor.Completion()->Entries();
+  QStringList Texts;
+  QList<int> Categories;
+  for (const TCompletionEntry &Entry : Entries) {
+    Texts.append(Entry.Text);
+    Categories.append(Entry.Category);
+  }
+  // Sorted as the lines stand, blanks included, then trimmed.
+  QCOMPARE(Texts, QStringList({"function Print(text)", "function abs(x)", "function NoBracket",
+                               "function SendSysMessage(who, text)", "module OS", "module uo", "identifier me",
+                               "keyword IF", "keyword while", "constant MAX"}));
+  QCOMPARE(Categories, QList<int>({3, 3, 3, 3, 1, 1, 2, 4, 4, 5}));
+}
+
+void TTestLanguage::HintsKeepTheLinesUnchanged() {
+  TFrmEditor Editor(nullptr);
+  QCOMPARE(Editor.Completion()->Signatures(),
+           QStringList({"  Print(text)  ", "SendSysMessage(who, text)", "NoBracket", "", "abs(x)"}));
+}
+
+void TTestLanguage::WordsAreColouredWhateverTheirCase() {
+  TFrmEditor Editor(nullptr);
+  Editor.Memo->LoadText("if While UO print(1) NoBracket max hp 0x1F 'a' \"s\" and // c");
+  QCOMPARE(StyleAt(Editor, 0, 0), int(tsKeyword));
+  QCOMPARE(StyleAt(Editor, 3, 0), int(tsKeyword));
+  QCOMPARE(StyleAt(Editor, 9, 0), int(tsModule));
+  QCOMPARE(StyleAt(Editor, 12, 0), int(tsFunction));
+  QCOMPARE(StyleAt(Editor, 21, 0), int(tsDefault));
+  QCOMPARE(StyleAt(Editor, 31, 0), int(tsConstant));
+  QCOMPARE(StyleAt(Editor, 35, 0), int(tsMember));
+  QCOMPARE(StyleAt(Editor, 38, 0), int(tsNumber));
+  QCOMPARE(StyleAt(Editor, 44, 0), int(tsDefault));
+  QCOMPARE(StyleAt(Editor, 48, 0), int(tsString));
+  QCOMPARE(StyleAt(Editor, 52, 0), int(tsBoolean));
+  QCOMPARE(StyleAt(Editor, 57, 0), int(tsComment));
+}
+
+void TTestLanguage::RemovedFunctionStaysColoured() {
+  TFrmEditor Editor(nullptr);
+  Editor.Memo->LoadText("print(1)");
+  WriteList(FunctionsFileName, "abs(x)\r\n");
+  Editor.LoadSettings();
+  QCOMPARE(StyleAt(Editor, 0, 0), int(tsFunction));
+  QCOMPARE(Editor.Completion()->Entries().size(), 1 + 2 + 1 + 2 + 1);
+  QCOMPARE(Editor.Completion()->Signatures(), QStringList({"abs(x)"}));
+}
+
+void TTestLanguage::IntellisenseOffShowsPlainText() {
+  WriteList(SettingsFileName, "[EDITOR]\r\nIntellisense=0\r\nCodeCompletion=1\r\n");
+  TFrmEditor Editor(nullptr);
+  Editor.Memo->LoadText("if x");
+  QCOMPARE(Editor.Memo->lexer(), nullptr);
+  QCOMPARE(StyleAt(Editor, 0, 0), 0);
+  QVERIFY(!Editor.Completion()->CompletionActive());
+  QVERIFY(!Editor.Completion()->HintsActive());
+}
+
+void TTestLanguage::UnreadableWordListLeavesTheLanguageDetached() {
+  TFrmEditor Editor(nullptr);
+  QVERIFY(Editor.Memo->lexer() != nullptr);
+  QVERIFY(QFile::remove(Path(KeywordsFileName)));
+  try {
+    Editor.LoadSettings();
+    QFAIL("the load did not fail");
+  } catch (const EVekError &Error) {
+    QVERIFY(Error.Message().startsWith(QStringLiteral("Cannot open file \"%1\"").arg(Path(KeywordsFileName))));
+  }
+  QCOMPARE(Editor.Memo->lexer(), nullptr);
+  WriteList(KeywordsFileName, "");
+  Editor.LoadSettings();
+  QCOMPARE(Editor.Memo->lexer(), Editor.MemoStylerSRC);
+}
+
+QTEST_MAIN(TTestLanguage)
+#include "test_language.moc"
