@@ -1,5 +1,7 @@
 #include "controls/uCodeMemo.h"
 
+#include "controls/uSciGuards.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -58,24 +60,6 @@ QPixmap BookmarkPixmap() {
   Painter.drawPolygon(Ribbon, int(std::size(Ribbon)));
   return Pixmap;
 }
-
-// Keeps text changes out of SCN_MODIFIED while it lives. QScintilla spends time in proportion to
-// a change's distance from the start of the document on each report it gets, so bulk edits that
-// do their own bookkeeping go unreported.
-class TQuietEdits {
-public:
-  explicit TQuietEdits(const QsciScintillaBase &AEditor)
-      : FEditor(AEditor), FMask(AEditor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK)) {
-    FEditor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
-  }
-  ~TQuietEdits() { FEditor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(FMask)); }
-  TQuietEdits(const TQuietEdits &) = delete;
-  TQuietEdits &operator=(const TQuietEdits &) = delete;
-
-private:
-  const QsciScintillaBase &FEditor;
-  const long FMask;
-};
 
 // Makes every change while it lives one undo step.
 class TUndoGroup {
@@ -743,6 +727,58 @@ void TCodeMemo::HighlightActiveLineText() {
   FActiveLineTextLine = CurY();
   Sci(SCI_INDICATORFILLRANGE, LineStart(FActiveLineTextLine),
       LineEnd(FActiveLineTextLine) - LineStart(FActiveLineTextLine));
+}
+
+void TCodeMemo::SetCodeBlocks(bool AShow, const QColor &AColor) {
+  FCodeBlocks = AShow;
+  FCodeBlockColor = AColor;
+  RefreshMemo();
+}
+
+bool TCodeMemo::IsProgramHeader(int ALine) const {
+  if ((Sci(SCI_GETFOLDLEVEL, ALine) & SC_FOLDLEVELHEADERFLAG) == 0) return false;
+  const QString Text = Line(ALine).trimmed();
+  return Text.startsWith(QLatin1String("program"), Qt::CaseInsensitive) &&
+         (Text.size() == 7 || !(Text[7].isLetterOrNumber() || Text[7] == u'_'));
+}
+
+int TCodeMemo::ProgramHeaderAbove(int ALine) const {
+  for (int Header = int(Sci(SCI_GETFOLDPARENT, ALine)); Header >= 0; Header = int(Sci(SCI_GETFOLDPARENT, Header)))
+    if (IsProgramHeader(Header)) return Header;
+  return -1;
+}
+
+void TCodeMemo::PaintCodeBlock(QPainter &APainter, int AHeader, int AFirstVisible, int ALastVisible) const {
+  const int Last = int(Sci(SCI_GETLASTCHILD, AHeader, -1));
+  const int From = std::max(AHeader + 1, AFirstVisible);
+  const int To = std::min(Last, ALastVisible);
+  if (From > To) return;
+  // Under the first letter of "program".
+  const QString Header = Line(AHeader);
+  int Indent = 0;
+  while (Indent < Header.size() && Header[Indent] == u' ') ++Indent;
+  const long Position = PositionOf(Indent, AHeader);
+  const int X = int(Sci(SCI_POINTXFROMPOSITION, 0, Position)) + 2;
+  const int Height = int(Sci(SCI_TEXTHEIGHT, 0));
+  const int Top = int(Sci(SCI_GETFIRSTVISIBLELINE));
+  const int Y1 = int(Sci(SCI_VISIBLEFROMDOCLINE, From) - Top) * Height;
+  const int Y2 = int(Sci(SCI_VISIBLEFROMDOCLINE, To) - Top) * Height + Height;
+  APainter.drawLine(X, Y1, X, Y2);
+}
+
+void TCodeMemo::paintEvent(QPaintEvent *AEvent) {
+  QsciScintilla::paintEvent(AEvent);
+  if (!FCodeBlocks) return;
+  const int Top = int(Sci(SCI_GETFIRSTVISIBLELINE));
+  const int First = int(Sci(SCI_DOCLINEFROMVISIBLE, Top));
+  const int Last = int(Sci(SCI_DOCLINEFROMVISIBLE, Top + Sci(SCI_LINESONSCREEN)));
+  QPainter Painter(viewport());
+  Painter.setPen(QPen(FCodeBlockColor, 1));
+  // The block around the first line shown, then every block that starts on screen.
+  const int Enclosing = ProgramHeaderAbove(First);
+  if (Enclosing >= 0) PaintCodeBlock(Painter, Enclosing, First, Last);
+  for (int Line = First; Line <= Last; ++Line)
+    if (IsProgramHeader(Line)) PaintCodeBlock(Painter, Line, First, Last);
 }
 
 void TCodeMemo::SetAntialiasing(bool AOn) {

@@ -17,7 +17,10 @@
 #include <QByteArrayView>
 #include <QColor>
 #include <QList>
+#include <QColor>
 #include <QStringList>
+
+class QPainter;
 
 class TCodeMemo : public QsciScintilla {
   Q_OBJECT
@@ -133,6 +136,9 @@ public:
   // The caret's line drawn in these colours, or not highlighted.
   void SetActiveLine(bool AOn, const QColor &AText, const QColor &ABackground);
   void SetAntialiasing(bool AOn);
+  // A line drawn beside the body of every program block (program to endprogram), as folding
+  // finds it.
+  void SetCodeBlocks(bool AShow, const QColor &AColor);
 
 signals:
   // The text changed, by typing or by any operation.
@@ -153,6 +159,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
+  void paintEvent(QPaintEvent *AEvent) override;
 
 private:
   class TEditBatch;
@@ -207,10 +214,16 @@ private:
   // nearest non-blank line above; empty when there is none.
   QString SmartTabSpaces() const;
   void HighlightActiveLineText();
+  // The line of the program block holding ALine, or -1.
+  int ProgramHeaderAbove(int ALine) const;
+  bool IsProgramHeader(int ALine) const;
+  void PaintCodeBlock(QPainter &APainter, int AHeader, int AFirstVisible, int ALastVisible) const;
 
   bool FModified = false;
   bool FGutterVisible = true;
   bool FSmartTabs = true;
+  bool FCodeBlocks = false;
+  QColor FCodeBlockColor;
   bool FActiveLineText = false;
   int FActiveLineTextLine = -1;
   int FModifiedMarker = -1;

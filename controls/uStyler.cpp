@@ -1,5 +1,7 @@
 #include "controls/uStyler.h"
 
+#include "controls/uSciGuards.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QFont>
 
@@ -96,6 +98,16 @@ void TVekStyler::styleText(int AStart, int AEnd) {
   }
 }
 
+void TVekStyler::SetFoldLevel(long ALine, int ALevel) {
+  const int Previous = int(Sci(QsciScintillaBase::SCI_GETFOLDLEVEL, ALine));
+  if (Previous == ALevel) return;
+  // A folded block that loses its header would leave its lines hidden with nothing to show them.
+  if ((Previous & CFoldLevelHeaderFlag) && !(ALevel & CFoldLevelHeaderFlag) &&
+      !Sci(QsciScintillaBase::SCI_GETFOLDEXPANDED, ALine))
+    Sci(QsciScintillaBase::SCI_FOLDLINE, ALine, QsciScintillaBase::SC_FOLDACTION_EXPAND);
+  Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, ALine, ALevel);
+}
+
 void TVekStyler::StyleFrom(long APosition, long AEnd) {
   const long Length = Sci(QsciScintillaBase::SCI_GETLENGTH);
   long Line = Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, APosition);
@@ -111,20 +123,24 @@ void TVekStyler::StyleFrom(long APosition, long AEnd) {
     editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, Size, reinterpret_cast<const char *>(FStyles.data()));
     FStyledBytes += long(Size);
     int Old = 0;
-    for (std::size_t I = 0; I < FLines.size(); ++I, ++Line) {
-      const TLineInfo &Info = FLines[I];
-      if (Sci(QsciScintillaBase::SCI_GETFOLDLEVEL, Line) != Info.FoldLevel)
-        Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, Line, Info.FoldLevel);
-      if (I + 1 == FLines.size()) Old = int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line));
-      Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, Info.EndState.ToInt());
+    {
+      // Notifications for every line's level and state would cost more than the styling; the
+      // one thing a listener did with them, unfolding a block whose header went away, is done
+      // in SetFoldLevel.
+      const TQuietEdits Muted(*editor());
+      for (std::size_t I = 0; I < FLines.size(); ++I, ++Line) {
+        const TLineInfo &Info = FLines[I];
+        SetFoldLevel(Line, Info.FoldLevel);
+        if (I + 1 == FLines.size()) Old = int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line));
+        Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, Info.EndState.ToInt());
+      }
     }
     APosition = Stop;
     if (Stop >= Length) {
       // A text ending in a line break has one more, empty line, which the tokenizer never sees.
       const long LineCount = Sci(QsciScintillaBase::SCI_GETLINECOUNT);
       if (Line < LineCount) {
-        const int Level = CFoldLevelBase + std::min(State.Depth, CMaxFoldDepth);
-        if (Sci(QsciScintillaBase::SCI_GETFOLDLEVEL, Line) != Level) Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, Line, Level);
+        SetFoldLevel(Line, CFoldLevelBase + std::min(State.Depth, CMaxFoldDepth));
         Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, State.ToInt());
       }
       break;

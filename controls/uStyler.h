@@ -50,6 +50,7 @@ private:
   // Styles the whole lines from APosition (a line start) to AEnd (a line start or the document's
   // end), then further lines until one ends in the state it ended in before.
   void StyleFrom(long APosition, long AEnd);
+  void SetFoldLevel(long ALine, int ALevel);
   long Sci(unsigned int AMessage, unsigned long AWParam = 0, long ALParam = 0) const;
 
   TTokenizer FTokenizer;

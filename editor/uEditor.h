@@ -5,6 +5,7 @@
 #include "common/uCommon.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -91,4 +92,6 @@ private:
   TCompletion *FCompletion = nullptr;
   // The words of each word-list style as last loaded; function names only ever grow.
   QHash<int, QStringList> FWords;
+  // The function names already known, case-folded.
+  QSet<QString> FFunctionKeys;
 };

@@ -84,6 +84,8 @@ void TFrmEditor::CreateLanguage() {
   MemoStylerSRC->setObjectName("MemoStylerSRC");
   for (const TDesignWords &Design : DesignWords()) {
     FWords[Design.Style] = Design.Words;
+    if (Design.Style == tsFunction)
+      for (const QString &Word : Design.Words) FFunctionKeys.insert(Word.toCaseFolded());
     MemoStylerSRC->SetWords(Design.Style, Design.Words);
   }
   FCompletion = new TCompletion(Memo);
@@ -127,7 +129,12 @@ void TFrmEditor::LoadWordLists() {
     if (Line.isEmpty()) continue;
     Entries.append({QLatin1String(CFunctionGroup.KindWord) + Line, CFunctionGroup.Category});
     const qsizetype Bracket = Line.indexOf(u'(');
-    if (Bracket > 0 && !Functions.contains(Line.left(Bracket), Qt::CaseInsensitive)) Functions.append(Line.left(Bracket));
+    if (Bracket <= 0) continue;
+    const QString Name = Line.left(Bracket);
+    if (!FFunctionKeys.contains(Name.toCaseFolded())) {
+      FFunctionKeys.insert(Name.toCaseFolded());
+      Functions.append(Name);
+    }
   }
   MemoStylerSRC->SetWords(tsFunction, Functions);
   for (const TCompletionGroup &Group : CWordGroups) AddEntries(Entries, Group, FWords[Group.Style]);
@@ -171,9 +178,7 @@ void TFrmEditor::ApplyOptions() {
   Memo->SetSmartTabs(Settings->EditorSmartTabs);
   Memo->setAutoIndent(Settings->EditorAutoIndent);
   Memo->SetAntialiasing(Settings->EditorAntialiasing);
-  // The lines that join a block's start to its end.
-  Memo->setIndentationGuides(Settings->EditorShowCodeBlocks);
-  Memo->setIndentationGuidesForegroundColor(ActiveBack);
+  Memo->SetCodeBlocks(Settings->EditorShowCodeBlocks, ActiveBack);
   Memo->SetTabSize(Settings->EditorTabSize);
 
   QFont Font(Settings->EditorFontName, Settings->EditorFontSize);

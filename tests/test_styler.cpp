@@ -119,6 +119,17 @@ private slots:
     QCOMPARE(FoldLevel(6), CFoldLevelBase + 1);
   }
 
+  void FoldedBlockUnfoldsWhenItsHeaderGoes() {
+    Load({"function f()", "  x := 1;", "endfunction", "y"});
+    Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    Sci(QsciScintillaBase::SCI_FOLDLINE, 0, QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+    QVERIFY(!Sci(QsciScintillaBase::SCI_GETLINEVISIBLE, 1));
+    FMemo->DeleteTextAtXY(0, 0, 1);
+    Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QVERIFY(Sci(QsciScintillaBase::SCI_GETLINEVISIBLE, 1));
+    QVERIFY(Sci(QsciScintillaBase::SCI_GETLINEVISIBLE, 2));
+  }
+
   void EditRestylesUntilStatesMeet_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("toTheEnd");
