@@ -2,7 +2,6 @@
 
 #include "controls/uCodeMemo.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -220,7 +219,9 @@ TCompletion::TCompletion(TCodeMemo *AMemo)
   FHint->setMargin(3);
   FHint->setAutoFillBackground(true);
   QPalette HintPalette = FHint->palette();
-  HintPalette.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+  // Black text needs a light ground; a dark skin's tooltip colour would make it unreadable, so the
+  // hint keeps the classic pale tooltip colour under every skin.
+  HintPalette.setColor(QPalette::Window, QColor(255, 255, 225));
   HintPalette.setColor(QPalette::WindowText, Qt::black);
   FHint->setPalette(HintPalette);
 
