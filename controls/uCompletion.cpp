@@ -2,6 +2,7 @@
 
 #include "controls/uCodeMemo.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
