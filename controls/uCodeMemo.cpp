@@ -781,6 +781,14 @@ void TCodeMemo::paintEvent(QPaintEvent *AEvent) {
     if (IsProgramHeader(Line)) PaintCodeBlock(Painter, Line, First, Last);
 }
 
+void TCodeMemo::ClearLanguage() {
+  const TQuietEdits Quiet(*this);
+  Sci(SCI_FOLDALL, SC_FOLDACTION_EXPAND);
+  Sci(SCI_CLEARDOCUMENTSTYLE);
+  for (int Line = 0, Count = LineCount(); Line < Count; ++Line) Sci(SCI_SETFOLDLEVEL, Line, SC_FOLDLEVELBASE);
+  RefreshMemo();
+}
+
 void TCodeMemo::SetAntialiasing(bool AOn) {
   Sci(SCI_SETFONTQUALITY, AOn ? SC_EFF_QUALITY_ANTIALIASED : SC_EFF_QUALITY_NON_ANTIALIASED);
 }

@@ -136,6 +136,9 @@ public:
   // The caret's line drawn in these colours, or not highlighted.
   void SetActiveLine(bool AOn, const QColor &AText, const QColor &ABackground);
   void SetAntialiasing(bool AOn);
+  // Plain text again after the language is detached: every block unfolded, no styles, no fold
+  // levels.
+  void ClearLanguage();
   // A line drawn beside the body of every program block (program to endprogram), as folding
   // finds it.
   void SetCodeBlocks(bool AShow, const QColor &AColor);

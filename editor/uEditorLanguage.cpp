@@ -100,7 +100,10 @@ void TFrmEditor::LoadSettings() {
   ApplyColors();
   ApplyOptions();
   if (FEditorPage && !FFileName.isEmpty()) FEditorPage->SetCaption(CustomFileName());
-  if (!Settings->EditorIntellisense) return;
+  if (!Settings->EditorIntellisense) {
+    Memo->ClearLanguage();
+    return;
+  }
   Memo->setLexer(MemoStylerSRC);
   FCompletion->SetCompletionActive(Settings->EditorCodeCompletion);
   FCompletion->SetHintsActive(true);

@@ -101,11 +101,16 @@ void TTestLanguage::RemovedFunctionStaysColoured() {
 }
 
 void TTestLanguage::IntellisenseOffShowsPlainText() {
-  WriteList(SettingsFileName, "[EDITOR]\r\nIntellisense=0\r\nCodeCompletion=1\r\n");
   TFrmEditor Editor(nullptr);
-  Editor.Memo->LoadText("if x");
+  Editor.Memo->LoadText("program p()\n  if x\nendprogram\n");
+  QCOMPARE(StyleAt(Editor, 2, 1), int(tsKeyword));
+  QVERIFY(Editor.Memo->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0ul) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+
+  WriteList(SettingsFileName, "[EDITOR]\r\nIntellisense=0\r\nCodeCompletion=1\r\n");
+  Editor.LoadSettings();
   QCOMPARE(Editor.Memo->lexer(), nullptr);
-  QCOMPARE(StyleAt(Editor, 0, 0), 0);
+  QCOMPARE(StyleAt(Editor, 2, 1), 0);
+  QCOMPARE(Editor.Memo->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0ul), long(QsciScintillaBase::SC_FOLDLEVELBASE));
   QVERIFY(!Editor.Completion()->CompletionActive());
   QVERIFY(!Editor.Completion()->HintsActive());
 }
