@@ -43,6 +43,14 @@ bool FileTypeOfPath(const QString &APath, TVEKFileType &AFileType) {
   return false;
 }
 
+QString TrimText(const QString &AText) {
+  qsizetype Start = 0;
+  qsizetype End = AText.size();
+  while (Start < End && AText[Start].unicode() <= u' ') ++Start;
+  while (End > Start && AText[End - 1].unicode() <= u' ') --End;
+  return AText.mid(Start, End - Start);
+}
+
 QString UntitledFileName(TVEKFileType AFileType) {
   return QStringLiteral("untitled") + QLatin1String(CExtensions[AFileType]);
 }

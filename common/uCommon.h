@@ -12,6 +12,9 @@ enum TVEKFileType { pftScript, pftInclude, pftConfig };
 QString LowerExtension(const QString &APath);
 // The kind a path's extension names (".src", ".inc", ".cfg", in any letter case), if any.
 bool FileTypeOfPath(const QString &APath, TVEKFileType &AFileType);
+// AText without the blanks and control characters at either end.
+QString TrimText(const QString &AText);
+
 // "untitled.src", "untitled.inc" or "untitled.cfg".
 QString UntitledFileName(TVEKFileType AFileType);
 

@@ -6,6 +6,8 @@
 #include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -35,6 +37,8 @@ TFrmEditor::TFrmEditor(QWidget *AOwner) : QWidget(AOwner), Memo(new TCodeMemo(th
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(Memo);
   setFocusProxy(Memo);
+  // Ctrl+U belongs to the window's Decrease indent; the control would take it for lower case.
+  if (QsciCommand *Lowercase = Memo->standardCommands()->boundTo(QKeyCombination(Qt::CTRL | Qt::Key_U).toCombined())) Lowercase->setKey(0);
 
   connect(Memo, &TCodeMemo::MemoChange, this, &TFrmEditor::MemoChange);
   connect(Memo, &TCodeMemo::MemoStatusChange, this, &TFrmEditor::MemoStatusChange);

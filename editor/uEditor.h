@@ -60,6 +60,26 @@ public:
   void Redo();
   void Paste(TPastePosition APosition);
 
+  // Code operations (uEditorCode.cpp). Each ends, except InsertBlock, Reindent and SelectText, by
+  // marking the document modified and reporting its state.
+  void IndentIncrease();
+  void IndentDecrease();
+  void Reindent();
+  void ConvertToUppercase();
+  void ConvertToLowercase();
+  void ConvertToCapitalize();
+  void Comment();
+  void Uncomment();
+  void InsertBlock(const QString &AText);
+  // Widens the selection to whole words and returns the selected text.
+  QString SelectText();
+
+  // Navigation (uEditorNavigation.cpp). Lines the user sees are counted from 1.
+  void GotoLine(int ALine);
+  void SaveBookmark(const QString &ABookmarkName);
+  // AMarker is the index of one of Memo's markers.
+  void LoadBookmark(int AMarker);
+
   void UpdateEditorInfo();
   // Re-reads the settings and the word lists and applies them. A word list that cannot be read
   // raises its error; the language then stays detached until a later load succeeds.

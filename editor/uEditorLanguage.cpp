@@ -53,15 +53,6 @@ const TCompletionGroup CFunctionGroup = {tsFunction, "function ", 3};
 const TCompletionGroup CWordGroups[] = {
     {tsModule, "module ", 1}, {tsIdentifier, "identifier ", 2}, {tsKeyword, "keyword ", 4}, {tsConstant, "constant ", 5}};
 
-// Blanks and control characters off both ends.
-QString Trimmed(const QString &AText) {
-  qsizetype Start = 0;
-  qsizetype End = AText.size();
-  while (Start < End && AText[Start].unicode() <= u' ') ++Start;
-  while (End > Start && AText[End - 1].unicode() <= u' ') --End;
-  return AText.mid(Start, End - Start);
-}
-
 QStringList SortedIgnoringCase(QStringList AWords) {
   std::stable_sort(AWords.begin(), AWords.end(),
                    [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
@@ -70,7 +61,7 @@ QStringList SortedIgnoringCase(QStringList AWords) {
 
 void AddEntries(QList<TCompletionEntry> &AEntries, const TCompletionGroup &AGroup, const QStringList &AWords) {
   for (const QString &Word : SortedIgnoringCase(AWords)) {
-    const QString Entry = Trimmed(Word);
+    const QString Entry = TrimText(Word);
     if (!Entry.isEmpty()) AEntries.append({QLatin1String(AGroup.KindWord) + Entry, AGroup.Category});
   }
 }
@@ -128,7 +119,7 @@ void TFrmEditor::LoadWordLists() {
   // the list keeps its colour while the document is open.
   QStringList &Functions = FWords[tsFunction];
   for (const QString &Signature : SortedIgnoringCase(Signatures)) {
-    const QString Line = Trimmed(Signature);
+    const QString Line = TrimText(Signature);
     if (Line.isEmpty()) continue;
     Entries.append({QLatin1String(CFunctionGroup.KindWord) + Line, CFunctionGroup.Category});
     const qsizetype Bracket = Line.indexOf(u'(');

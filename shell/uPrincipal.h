@@ -47,13 +47,18 @@ public:
   void MainRibbonHelpButtonClick();
   void EditorInfoChanged(const TEditorInfo &AEditorInfo);
 
+  // Navigation.
+  void BtnSearchGoToLineClick();
+  void BtnSearchSaveBookmarkClick();
+  // Rebuilds the bookmark list from the active editor each time it is about to show.
+  void BtnSearchBookmarksGetData();
+  void BtnSearchBookmarksClick(int AMarker);
+
   // File commands.
   void BtnFileNewSRCClick();
   void BtnFileNewINCClick();
   void BtnFileNewCFGClick();
   void BtnFileOpenClick();
-  void BtnFileSaveClick();
-  void BtnFileSaveAsClick();
 
   TRibbon *MainRibbon;
   TStatusBar *MainStatusBar;
@@ -74,6 +79,8 @@ public:
   QToolButton *BtnPageClose;
 
   QMenu *PopupNewFile;
+  // "Go to bookmark": the active editor's bookmarks, in the order they were set.
+  QMenu *BtnSearchGoToBookmark;
   QMenu *PopupPaste;
 
   // Command items; every placement of an item shares its caption, shortcut, state and handler.
@@ -116,7 +123,11 @@ private:
   void CreateLayout();
   void RefreshCommandIcons();
   TEditorPage *ActivePage() const;
+  // Wires a new editor page to the window: its reports and its context menu.
+  void AttachEditorPage(TEditorPage *APage);
   void FillPagesList(QMenu *AMenu);
+  // The editor's context menu, made of the window's command items.
+  void FillEditorMenu(QMenu *AMenu);
 
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;

@@ -4,12 +4,15 @@
 
 #include "controls/uIconTable.h"
 #include "controls/uRibbon.h"
+#include "editor/uEditor.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,10 +43,9 @@ const std::array<TCommand, 44> CCommands = {{
      &TFrmPrincipal::BtnFileNewCFGClick},
     {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File", true, false,
      &TFrmPrincipal::BtnFileOpenClick},
-    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", false, false,
-     &TFrmPrincipal::BtnFileSaveClick},
+    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", false},
     {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6,
-     "File", true, false, &TFrmPrincipal::BtnFileSaveAsClick},
+     "File"},
     {&TFrmPrincipal::BtnEditUndo, "BtnEditUndo", "Undo", "", "", 7, "Edit"},
     {&TFrmPrincipal::BtnEditRedo, "BtnEditRedo", "Redo", "", "", 8, "Edit"},
     {&TFrmPrincipal::BtnEditSelectAll, "BtnEditSelectAll", "Select all", "", "Ctrl+A", 9, "Edit"},
@@ -86,6 +88,40 @@ const std::array<TCommand, 44> CCommands = {{
     {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools"},
 }};
 
+// The commands that act on the active document: each runs one operation of the active editor, and
+// does nothing while a help page or no page is active.
+struct TDocumentCommand {
+  QAction *TFrmPrincipal::*Item;
+  std::function<void(TFrmEditor &)> Run;
+};
+
+const std::vector<TDocumentCommand> &DocumentCommands() {
+  static const std::vector<TDocumentCommand> Commands = {
+      {&TFrmPrincipal::BtnFileSave, [](TFrmEditor &AEditor) { AEditor.SaveFile(); }},
+      {&TFrmPrincipal::BtnFileSaveAs, [](TFrmEditor &AEditor) { AEditor.SaveFileAs(); }},
+      {&TFrmPrincipal::BtnEditUndo, &TFrmEditor::Undo},
+      {&TFrmPrincipal::BtnEditRedo, &TFrmEditor::Redo},
+      {&TFrmPrincipal::BtnEditSelectAll, &TFrmEditor::SelectAll},
+      {&TFrmPrincipal::BtnEditCut, &TFrmEditor::Cut},
+      {&TFrmPrincipal::BtnEditCopy, &TFrmEditor::Copy},
+      {&TFrmPrincipal::BtnEditDelete, &TFrmEditor::DeleteText},
+      {&TFrmPrincipal::BtnEditPaste, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
+      {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
+      {&TFrmPrincipal::BtnEditPasteCurrent, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
+      {&TFrmPrincipal::BtnEditPasteBegin, [](TFrmEditor &AEditor) { AEditor.Paste(ppBegin); }},
+      {&TFrmPrincipal::BtnEditPasteEnd, [](TFrmEditor &AEditor) { AEditor.Paste(ppEnd); }},
+      {&TFrmPrincipal::BtnCodeIndentIncrease, &TFrmEditor::IndentIncrease},
+      {&TFrmPrincipal::BtnCodeIndentDecrease, &TFrmEditor::IndentDecrease},
+      {&TFrmPrincipal::BtnCodeReindent, &TFrmEditor::Reindent},
+      {&TFrmPrincipal::BtnCodeUppercase, &TFrmEditor::ConvertToUppercase},
+      {&TFrmPrincipal::BtnCodeLowercase, &TFrmEditor::ConvertToLowercase},
+      {&TFrmPrincipal::BtnCodeCapitalize, &TFrmEditor::ConvertToCapitalize},
+      {&TFrmPrincipal::BtnCodeComment, &TFrmEditor::Comment},
+      {&TFrmPrincipal::BtnCodeUncomment, &TFrmEditor::Uncomment},
+  };
+  return Commands;
+}
+
 const char *const CImageProperty = "ImageIndex";
 const char *const CDescriptionProperty = "Description";
 
@@ -110,12 +146,22 @@ void TFrmPrincipal::CreateCommands() {
     // Shortcuts work wherever the item is placed, or not placed at all, while the window is active.
     addAction(Action);
   }
+  for (const TDocumentCommand &Command : DocumentCommands())
+    connect(this->*Command.Item, &QAction::triggered, this, [this, Run = Command.Run] {
+      if (ActiveEditor()) Run(*CurrentEditor());
+    });
   RefreshCommandIcons();
 
   PopupNewFile = new QMenu(this);
   PopupNewFile->setObjectName("PopupNewFile");
   PopupNewFile->addSection(QStringLiteral("Select a file type to create"));
   PopupNewFile->addActions({BtnFileNewSRC, BtnFileNewINC, BtnFileNewCFG});
+
+  BtnSearchGoToBookmark = new QMenu(QStringLiteral("Go to bookmark"), this);
+  BtnSearchGoToBookmark->setObjectName("BtnSearchGoToBookmark");
+  connect(BtnSearchGoToBookmark, &QMenu::aboutToShow, this, &TFrmPrincipal::BtnSearchBookmarksGetData);
+  connect(BtnSearchGoToLine, &QAction::triggered, this, &TFrmPrincipal::BtnSearchGoToLineClick);
+  connect(BtnSearchSaveBookmark, &QAction::triggered, this, &TFrmPrincipal::BtnSearchSaveBookmarkClick);
 
   PopupPaste = new QMenu(this);
   PopupPaste->setObjectName("PopupPaste");
@@ -183,4 +229,21 @@ void TFrmPrincipal::CreateRibbon() {
   MainRibbon->SetHelpTip(QStringLiteral("VEK Scripter Help"), TIconTable::Pixmap(41, 32),
                          QStringLiteral("Opens the help pages in a tab of their own."),
                          QStringLiteral("VEK Scripter, the editor for VEKScript"));
+}
+
+void TFrmPrincipal::FillEditorMenu(QMenu *AMenu) {
+  AMenu->addAction(BtnEditSelectAll);
+  AMenu->addSeparator();
+  AMenu->addActions({BtnEditCut, BtnEditCopy, BtnEditPasteAtCurrentPosition, BtnEditDelete});
+  AMenu->addSeparator();
+  AMenu->addActions({BtnCodeIndentIncrease, BtnCodeIndentDecrease, BtnCodeReindent});
+  AMenu->addSeparator();
+  AMenu->addActions({BtnCodeUppercase, BtnCodeLowercase, BtnCodeCapitalize});
+  AMenu->addSeparator();
+  AMenu->addActions({BtnCodeComment, BtnCodeUncomment});
+  AMenu->addSeparator();
+  AMenu->addActions({BtnSearchGoToLine, BtnSearchSaveBookmark});
+  AMenu->addMenu(BtnSearchGoToBookmark);
+  AMenu->addSeparator();
+  AMenu->addActions({BtnToolsColorPalette, BtnToolsHexConversor});
 }

@@ -3,8 +3,11 @@
 
 #include "shell/uPrincipal.h"
 
+#include "controls/uCodeMemo.h"
 #include "controls/uStatusBar.h"
+#include "editor/uBookmark.h"
 #include "editor/uEditor.h"
+#include "editor/uGotoLine.h"
 #include "shell/uEditorPage.h"
 #include "shell/uHelp.h"
 
@@ -36,14 +39,47 @@ TFrmEditor *TFrmPrincipal::CurrentEditor() const {
   return ActivePage()->EditorForm;
 }
 
-void TFrmPrincipal::EditorNew(TVEKFileType AFileType) {
-  TEditorPage::CreateNew(MainPages, AFileType)
-      ->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
-}
+void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditorPage::CreateNew(MainPages, AFileType)); }
 
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
-  TEditorPage::CreateOpen(MainPages, AFileName)
-      ->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
+  AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+}
+
+void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
+  APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
+  FillEditorMenu(APage->EditorForm->PopupEditor);
+}
+
+void TFrmPrincipal::BtnSearchGoToLineClick() {
+  if (!ActiveEditor()) return;
+  TFrmEditor *Editor = CurrentEditor();
+  const TCodeMemo *Memo = Editor->Memo;
+  int Line = Memo->CurY() + 1;
+  // A document with no text at all has no line to go to.
+  const int MaxLines = Memo->LineCount() == 1 && Memo->Line(0).isEmpty() ? 0 : Memo->LineCount();
+  TFrmGotoLine Dialog(this);
+  if (Dialog.Execute(Line, MaxLines)) Editor->GotoLine(Line);
+}
+
+void TFrmPrincipal::BtnSearchSaveBookmarkClick() {
+  if (!ActiveEditor()) return;
+  TFrmEditor *Editor = CurrentEditor();
+  QString Name;
+  TFrmBookmark Dialog(this);
+  if (Dialog.Execute(Name, TrimText(Editor->Memo->Line(Editor->Memo->CurY())))) Editor->SaveBookmark(Name);
+}
+
+void TFrmPrincipal::BtnSearchBookmarksGetData() {
+  BtnSearchGoToBookmark->clear();
+  if (!ActiveEditor()) return;
+  const TCodeMemo *Memo = CurrentEditor()->Memo;
+  for (int Marker = 0; Marker < Memo->MarkerCount(); ++Marker)
+    connect(BtnSearchGoToBookmark->addAction(Memo->MarkerDisplayName(Marker)), &QAction::triggered, this,
+            [this, Marker] { BtnSearchBookmarksClick(Marker); });
+}
+
+void TFrmPrincipal::BtnSearchBookmarksClick(int AMarker) {
+  if (ActiveEditor()) CurrentEditor()->LoadBookmark(AMarker);
 }
 
 void TFrmPrincipal::MainRibbonHelpButtonClick() { TEditorPage::CreateHelp(MainPages); }
@@ -113,12 +149,4 @@ void TFrmPrincipal::BtnFileOpenClick() {
   Dialog.setNameFilter(QStringLiteral("VEK Files (*.src *.inc *.cfg)"));
   if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
     EditorOpen(Dialog.selectedFiles().constFirst());
-}
-
-void TFrmPrincipal::BtnFileSaveClick() {
-  if (ActiveEditor()) CurrentEditor()->SaveFile();
-}
-
-void TFrmPrincipal::BtnFileSaveAsClick() {
-  if (ActiveEditor()) CurrentEditor()->SaveFileAs();
 }

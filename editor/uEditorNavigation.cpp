@@ -1,0 +1,19 @@
+// Navigation of TFrmEditor: go to a line, set and revisit named bookmarks.
+
+#include "controls/uCodeMemo.h"
+#include "editor/uEditor.h"
+
+void TFrmEditor::GotoLine(int ALine) { Memo->SetCursor(0, ALine - 1); }
+
+void TFrmEditor::SaveBookmark(const QString &ABookmarkName) {
+  const int Line = Memo->CurY();
+  // Refused when the line has a marker already: that one is renamed instead.
+  Memo->AddMarker(Line);
+  Memo->SetMarkerText(Memo->MarkerAtLine(Line), ABookmarkName);
+}
+
+void TFrmEditor::LoadBookmark(int AMarker) {
+  const int Line = Memo->MarkerLine(AMarker);
+  // A marker that no longer exists leaves the caret where it is.
+  if (Line >= 0) Memo->SetCursor(0, Line);
+}

@@ -1,0 +1,177 @@
+#include "common/uApplication.h"
+#include "common/uCommon.h"
+#include "controls/uCodeMemo.h"
+#include "controls/uStatusBar.h"
+#include "editor/uEditor.h"
+#include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
+#include "shell/uPrincipal.h"
+#include "tests/uTestHelpers.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TTestCommands : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TFrmPrincipal> FWindow;
+
+  TFrmEditor *NewEditor(const QStringList &ALines) {
+    FWindow->EditorNew(pftScript);
+    TFrmEditor *Editor = FWindow->CurrentEditor();
+    Editor->Memo->LoadLines(ALines);
+    return Editor;
+  }
+  static QStringList Captions(const QMenu *AMenu) {
+    QStringList Texts;
+    for (const QAction *Action : AMenu->actions()) Texts.append(Action->isSeparator() ? QStringLiteral("|") : Action->text());
+    return Texts;
+  }
+
+private slots:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    SetAppDir(FDir->path());
+    FWindow = std::make_unique<TFrmPrincipal>();
+    FWindow->ShowStored();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+  }
+  void cleanup() {
+    for (int Index = 0; Index < FWindow->MainPages->count(); ++Index)
+      if (auto *Page = qobject_cast<TEditorPage *>(FWindow->MainPages->widget(Index)); Page && Page->EditorForm)
+        Page->EditorForm->Memo->SetModified(false);
+    FWindow.reset();
+    SetAppDir(QString());
+    FDir.reset();
+  }
+
+  void DocumentCommandsReachTheActiveEditor_data();
+  void DocumentCommandsReachTheActiveEditor();
+  void HelpPageMakesDocumentCommandsSilent();
+  void SelectionEnablesCutCopyDelete();
+  void ContextMenuHoldsTheCommandItems();
+  void ShortcutReachesTheCommandFromTheText();
+  void GoToLineMovesTheCaret();
+  void BookmarksListFollowsTheActiveEditor();
+};
+
+void TTestCommands::DocumentCommandsReachTheActiveEditor_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("comment") << "BtnCodeComment" << QStringList({"//abc", "def"});
+  QTest::newRow("uppercase") << "BtnCodeUppercase" << QStringList({"ABC", "def"});
+  QTest::newRow("indent") << "BtnCodeIndentIncrease" << QStringList({"        abc", "def"});
+  QTest::newRow("paste at end") << "BtnEditPasteEnd" << QStringList({"abc", "def", "x"});
+  QTest::newRow("paste at begin") << "BtnEditPasteBegin" << QStringList({"xabc", "def"});
+}
+
+void TTestCommands::DocumentCommandsReachTheActiveEditor() {
+  QFETCH(QString, item);
+  QFETCH(QStringList, expected);
+  QGuiApplication::clipboard()->setText("x");
+  NewEditor({"other"});
+  TFrmEditor *Editor = NewEditor({"abc", "def"});
+  FWindow->findChild<QAction *>(item)->trigger();
+  QCOMPARE(Editor->Memo->Lines(), expected);
+  FWindow->MainPages->setCurrentIndex(0);
+  QCOMPARE(FWindow->CurrentEditor()->Memo->Lines(), QStringList({"other"}));
+}
+
+void TTestCommands::HelpPageMakesDocumentCommandsSilent() {
+  TFrmEditor *Editor = NewEditor({"abc"});
+  FWindow->MainRibbonHelpButtonClick();
+  for (QAction *Action : {FWindow->BtnCodeComment, FWindow->BtnEditSelectAll, FWindow->BtnEditPasteEnd,
+                          FWindow->BtnCodeUppercase, FWindow->BtnSearchGoToLine, FWindow->BtnSearchSaveBookmark})
+    Action->trigger();
+  QCOMPARE(Editor->Memo->Lines(), QStringList({"abc"}));
+  QVERIFY(!Editor->Memo->hasSelectedText());
+  QCOMPARE(Editor->Memo->MarkerCount(), 0);
+}
+
+void TTestCommands::SelectionEnablesCutCopyDelete() {
+  TFrmEditor *Editor = NewEditor({"abc def"});
+  Editor->Memo->SetSelStart(0, 0);
+  Editor->Memo->SetSelEnd(3, 0);
+  for (const QAction *Action : {FWindow->BtnEditCut, FWindow->BtnEditCopy, FWindow->BtnEditDelete})
+    QVERIFY2(Action->isEnabled(), qPrintable(Action->objectName()));
+  Editor->Memo->SetCursor(1, 0);
+  for (const QAction *Action : {FWindow->BtnEditCut, FWindow->BtnEditCopy, FWindow->BtnEditDelete})
+    QVERIFY2(!Action->isEnabled(), qPrintable(Action->objectName()));
+}
+
+void TTestCommands::ContextMenuHoldsTheCommandItems() {
+  const TFrmEditor *Editor = NewEditor({"abc"});
+  QCOMPARE(Captions(Editor->PopupEditor),
+           QStringList({"Select all", "|", "Cut", "Copy", "Paste", "Delete", "|", "Increase indent",
+                        "Decrease indent", "Reindent", "|", "Uppercase", "Lowercase", "Capitalize", "|",
+                        "Comment lines", "Remove comments", "|", "Go to line", "Set bookmark", "Go to bookmark", "|",
+                        "Color palette", "Number conversor"}));
+  QCOMPARE(Editor->PopupEditor->actions().at(4), FWindow->BtnEditPasteAtCurrentPosition);
+}
+
+void TTestCommands::ShortcutReachesTheCommandFromTheText() {
+  TFrmEditor *Editor = NewEditor({"        abc"});
+  Editor->Memo->setFocus();
+  QTest::keyClick(Editor->Memo, Qt::Key_U, Qt::ControlModifier);
+  QCOMPARE(Editor->Memo->Lines(), QStringList({"abc"}));
+  QTest::keyClick(Editor->Memo, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  QCOMPARE(Editor->Memo->Lines(), QStringList({"//abc"}));
+}
+
+void TTestCommands::GoToLineMovesTheCaret() {
+  QStringList Lines;
+  for (int I = 0; I < 50; ++I) Lines.append(QString::number(I));
+  TFrmEditor *Editor = NewEditor(Lines);
+  TModalScript Script;
+  Script.Then([](QWidget *AWindow) {
+    AWindow->findChild<QSpinBox *>("EdtLineNumber")->setValue(30);
+    AWindow->findChild<QAbstractButton *>("BtnOk")->click();
+  });
+  FWindow->BtnSearchGoToLine->trigger();
+  QVERIFY(Script.Done());
+  QCOMPARE(Editor->Memo->CurY(), 29);
+  QCOMPARE(Editor->Memo->CurX(), 0);
+}
+
+void TTestCommands::BookmarksListFollowsTheActiveEditor() {
+  QStringList Lines;
+  for (int I = 0; I < 40; ++I) Lines.append(QStringLiteral("  line %1  ").arg(I));
+  TFrmEditor *Editor = NewEditor(Lines);
+  for (const int Line : {30, 5, 12}) {
+    Editor->Memo->SetCursor(0, Line);
+    TModalScript Script;
+    Script.Then([](QWidget *AWindow) {
+      QWidget *Link = AWindow->findChild<QWidget *>("LnkGetCurrentLine");
+      QTest::mouseClick(Link, Qt::LeftButton, Qt::NoModifier, QPoint(2, Link->height() / 2));
+      AWindow->findChild<QAbstractButton *>("BtnOk")->click();
+    });
+    FWindow->BtnSearchSaveBookmark->trigger();
+    QVERIFY(Script.Done());
+  }
+  FWindow->BtnSearchBookmarksGetData();
+  QCOMPARE(Captions(FWindow->BtnSearchGoToBookmark), QStringList({"line 30", "line 5", "line 12"}));
+  FWindow->BtnSearchGoToBookmark->actions().at(1)->trigger();
+  QCOMPARE(Editor->Memo->CurY(), 5);
+
+  // Another document has none of them.
+  NewEditor({"x"});
+  FWindow->BtnSearchBookmarksGetData();
+  QVERIFY(FWindow->BtnSearchGoToBookmark->actions().isEmpty());
+}
+
+int main(int argc, char *argv[]) {
+  TApplication Application(argc, argv);
+  TTestCommands Test;
+  return QTest::qExec(&Test, argc, argv);
+}
+
+#include "test_commands.moc"

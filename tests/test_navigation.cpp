@@ -1,0 +1,276 @@
+#include "common/uCommon.h"
+#include "controls/uCodeMemo.h"
+#include "editor/uBookmark.h"
+#include "editor/uEditor.h"
+#include "editor/uGotoLine.h"
+#include "settings/uSettings.h"
+#include "tests/uTestHelpers.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A document of ACount lines "line 1", "line 2", …
+QStringList NumberedLines(int ACount) {
+  QStringList Lines;
+  for (int Index = 1; Index <= ACount; ++Index) Lines.append(QStringLiteral("line %1").arg(Index));
+  return Lines;
+}
+
+bool HasSelection(const TCodeMemo *AMemo) {
+  return AMemo->SelStartX() != AMemo->SelEndX() || AMemo->SelStartY() != AMemo->SelEndY();
+}
+
+} // namespace
+
+class TTestNavigation : public QObject {
+  Q_OBJECT
+
+private:
+  QTemporaryDir FDir;
+
+  std::unique_ptr<TFrmEditor> NewEditor(int ALineCount) {
+    auto Editor = std::make_unique<TFrmEditor>(nullptr);
+    Editor->Memo->LoadLines(NumberedLines(ALineCount));
+    return Editor;
+  }
+
+  // Runs AExecute while AStep answers the dialog it shows; false when the step never ran.
+  static bool Answered(const TModalScript::TStep &AStep, const std::function<void()> &AExecute) {
+    TModalScript Script;
+    Script.Then(AStep);
+    AExecute();
+    return Script.Done();
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FDir.isValid());
+    SetAppDir(FDir.path());
+    QVERIFY(QDir(FDir.path()).mkpath(ConfigFolderName));
+    for (const QString &Name : WordListFileNames()) QVERIFY(WriteBytes(FDir.filePath(Name), QByteArray()));
+  }
+  void cleanupTestCase() { SetAppDir(QString()); }
+
+  void GotoLineDialog_data() {
+    QTest::addColumn<int>("Start");
+    QTest::addColumn<int>("MaxLines");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("PressOk");
+    QTest::addColumn<int>("ShownValue");
+    QTest::addColumn<int>("ShownMaximum");
+    QTest::addColumn<bool>("Result");
+    QTest::addColumn<int>("LineNumber");
+
+    QTest::newRow("opens at the caret line") << 7 << 120 << "" << true << 7 << 120 << true << 7;
+    QTest::newRow("last line chosen") << 7 << 120 << "120" << true << 7 << 120 << true << 120;
+    QTest::newRow("typing past the maximum is refused") << 7 << 120 << "500" << true << 7 << 120 << true << 50;
+    QTest::newRow("start above the maximum clamps") << 150 << 120 << "" << true << 120 << 120 << true << 120;
+    QTest::newRow("cancel keeps the variable") << 7 << 120 << "33" << false << 7 << 120 << false << 7;
+    QTest::newRow("empty document offers line 1") << 1 << 0 << "" << true << 1 << 1 << true << 1;
+    QTest::newRow("empty document refuses other lines") << 1 << 0 << "5" << true << 1 << 1 << true << 1;
+  }
+  void GotoLineDialog() {
+    QFETCH(int, Start);
+    QFETCH(int, MaxLines);
+    QFETCH(QString, Typed);
+    QFETCH(bool, PressOk);
+    QFETCH(int, ShownValue);
+    QFETCH(int, ShownMaximum);
+    QFETCH(bool, Result);
+    QFETCH(int, LineNumber);
+
+    TFrmGotoLine Dialog(nullptr);
+    int Value = Start;
+    int SeenValue = -1;
+    int SeenMaximum = -1;
+    bool FocusOnOk = false;
+    bool Returned = false;
+    QVERIFY(Answered(
+        [&](QWidget *AWindow) {
+          auto *Form = qobject_cast<TFrmGotoLine *>(AWindow);
+          if (!Form) return;
+          SeenValue = Form->EdtLineNumber->value();
+          SeenMaximum = Form->EdtLineNumber->maximum();
+          FocusOnOk = Form->focusWidget() == Form->BtnOk;
+          if (!Typed.isEmpty()) {
+            // "500" types as far as "50": the spin box refuses the digit that passes the maximum.
+            Form->EdtLineNumber->selectAll();
+            QTest::keyClicks(Form->EdtLineNumber, Typed);
+          }
+          QTest::mouseClick(PressOk ? Form->BtnOk : Form->BtnCancel, Qt::LeftButton);
+        },
+        [&] { Returned = Dialog.Execute(Value, MaxLines); }));
+    QCOMPARE(SeenValue, ShownValue);
+    QCOMPARE(SeenMaximum, ShownMaximum);
+    QVERIFY(FocusOnOk);
+    QCOMPARE(Returned, Result);
+    QCOMPARE(Value, LineNumber);
+  }
+
+  void EscapeDoesNotClose_data() {
+    QTest::addColumn<bool>("GotoLine");
+    QTest::newRow("go to line") << true;
+    QTest::newRow("set bookmark") << false;
+  }
+  void EscapeDoesNotClose() {
+    QFETCH(bool, GotoLine);
+
+    bool OpenAfterEscape = false;
+    const auto EscapeThenOk = [&](QWidget *AWindow) {
+      QWidget *Target = AWindow->focusWidget() ? AWindow->focusWidget() : AWindow;
+      QTest::keyClick(Target, Qt::Key_Escape);
+      OpenAfterEscape = AWindow->isVisible();
+      if (auto *Ok = AWindow->findChild<QPushButton *>(QStringLiteral("BtnOk"))) QTest::mouseClick(Ok, Qt::LeftButton);
+    };
+    bool Returned = false;
+    if (GotoLine) {
+      TFrmGotoLine Dialog(nullptr);
+      int Value = 3;
+      QVERIFY(Answered(EscapeThenOk, [&] { Returned = Dialog.Execute(Value, 10); }));
+    } else {
+      TFrmBookmark Dialog(nullptr);
+      QString Name;
+      QVERIFY(Answered(EscapeThenOk, [&] { Returned = Dialog.Execute(Name, QString()); }));
+    }
+    QVERIFY(OpenAfterEscape);
+    QVERIFY(Returned);
+  }
+
+  void GotoLine_data() {
+    QTest::addColumn<int>("Line");
+    QTest::newRow("first line") << 1;
+    QTest::newRow("line 7") << 7;
+    QTest::newRow("last line") << 120;
+  }
+  void GotoLine() {
+    QFETCH(int, Line);
+
+    auto Editor = NewEditor(120);
+    // Start from a selection on another line: going to a line drops it.
+    Editor->Memo->SetSelStart(2, 60);
+    Editor->Memo->SetSelEnd(5, 61);
+    Editor->GotoLine(Line);
+    QCOMPARE(Editor->Memo->CurY(), Line - 1);
+    QCOMPARE(Editor->Memo->CurX(), 0);
+    QVERIFY(!HasSelection(Editor->Memo));
+  }
+
+  void BookmarkDialog_data() {
+    QTest::addColumn<QString>("Start");
+    QTest::addColumn<QString>("CurrentLine");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("ClickLink");
+    QTest::addColumn<bool>("PressOk");
+    QTest::addColumn<bool>("Result");
+    QTest::addColumn<QString>("Name");
+
+    const QString Long = QStringLiteral("abcdefghij").repeated(6);
+    QTest::newRow("typed name") << "" << "x" << "Setup" << false << true << true << "Setup";
+    QTest::newRow("empty name accepted") << "" << "x" << "" << false << true << true << "";
+    QTest::newRow("at most 50 characters") << "" << "" << Long << false << true << true << Long.left(50);
+    QTest::newRow("cancel keeps the variable") << "keep" << "x" << "other" << false << false << false << "keep";
+    QTest::newRow("link takes the trimmed line") << "" << "   word  " << "" << true << true << true << "word";
+    QTest::newRow("link trims control characters")
+        << "" << QStringLiteral("\t\x01 call Foo( a ) \x1f\r") << "" << true << true << true << "call Foo( a )";
+    QTest::newRow("link replaces the typed name") << "" << " Main " << "abc" << true << true << true << "Main";
+  }
+  void BookmarkDialog() {
+    QFETCH(QString, Start);
+    QFETCH(QString, CurrentLine);
+    QFETCH(QString, Typed);
+    QFETCH(bool, ClickLink);
+    QFETCH(bool, PressOk);
+    QFETCH(bool, Result);
+    QFETCH(QString, Name);
+
+    TFrmBookmark Dialog(nullptr);
+    QString Value = Start;
+    bool FocusInName = false;
+    bool Returned = false;
+    QVERIFY(Answered(
+        [&](QWidget *AWindow) {
+          auto *Form = qobject_cast<TFrmBookmark *>(AWindow);
+          if (!Form) return;
+          FocusInName = Form->focusWidget() == Form->EdtName;
+          QTest::keyClicks(Form->EdtName, Typed);
+          if (ClickLink) QTest::mouseClick(Form->LnkGetCurrentLine, Qt::LeftButton);
+          QTest::mouseClick(PressOk ? Form->BtnOk : Form->BtnCancel, Qt::LeftButton);
+        },
+        [&] { Returned = Dialog.Execute(Value, CurrentLine); }));
+    QVERIFY(FocusInName);
+    QCOMPARE(Returned, Result);
+    QCOMPARE(Value, Name);
+  }
+
+  void SavingOnTheSameLineRenames() {
+    auto Editor = NewEditor(20);
+    Editor->GotoLine(10);
+    Editor->SaveBookmark(QStringLiteral("A"));
+    // Another column of the same line still means the same line.
+    Editor->Memo->SetCursor(4, 9);
+    Editor->SaveBookmark(QStringLiteral("B"));
+    QCOMPARE(Editor->Memo->MarkerCount(), 1);
+    QCOMPARE(Editor->Memo->MarkerDisplayName(0), QStringLiteral("B"));
+    QCOMPARE(Editor->Memo->MarkerLine(0), 9);
+    QVERIFY(!Editor->Memo->Modified());
+  }
+
+  void BookmarksKeepCreationOrder() {
+    auto Editor = NewEditor(40);
+    const QList<int> Lines = {30, 5, 12};
+    for (int Line : Lines) {
+      Editor->GotoLine(Line);
+      Editor->SaveBookmark(QStringLiteral("at %1").arg(Line));
+    }
+    QCOMPARE(Editor->Memo->MarkerCount(), Lines.size());
+    for (int Index = 0; Index < Lines.size(); ++Index) {
+      QCOMPARE(Editor->Memo->MarkerDisplayName(Index), QStringLiteral("at %1").arg(Lines[Index]));
+      QCOMPARE(Editor->Memo->MarkerLine(Index), Lines[Index] - 1);
+    }
+  }
+
+  void BookmarksFollowTheirLines_data() {
+    QTest::addColumn<int>("InsertAt");
+    QTest::addColumn<int>("FirstLine");
+    QTest::addColumn<int>("SecondLine");
+    // Bookmarks start on lines 10 and 20 (from 1); three lines are inserted before line InsertAt.
+    QTest::newRow("above both") << 1 << 13 << 23;
+    QTest::newRow("between them") << 15 << 10 << 23;
+    QTest::newRow("below both") << 25 << 10 << 20;
+  }
+  void BookmarksFollowTheirLines() {
+    QFETCH(int, InsertAt);
+    QFETCH(int, FirstLine);
+    QFETCH(int, SecondLine);
+
+    auto Editor = NewEditor(30);
+    Editor->GotoLine(10);
+    Editor->SaveBookmark(QStringLiteral("first"));
+    Editor->GotoLine(20);
+    Editor->SaveBookmark(QStringLiteral("second"));
+    Editor->Memo->InsertTextAtXY(QStringLiteral("a\r\nb\r\nc\r\n"), 0, InsertAt - 1);
+
+    const QList<int> Expected = {FirstLine, SecondLine};
+    for (int Index = 0; Index < Expected.size(); ++Index) {
+      Editor->Memo->SetSelStart(0, 0);
+      Editor->Memo->SetSelEnd(3, 1);
+      Editor->LoadBookmark(Index);
+      QCOMPARE(Editor->Memo->CurY(), Expected[Index] - 1);
+      QCOMPARE(Editor->Memo->CurX(), 0);
+      QVERIFY(!HasSelection(Editor->Memo));
+      QCOMPARE(Editor->Memo->Line(Editor->Memo->CurY()), QStringLiteral("line %1").arg(Index == 0 ? 10 : 20));
+    }
+  }
+};
+
+QTEST_MAIN(TTestNavigation)
+#include "test_navigation.moc"
