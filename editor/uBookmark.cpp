@@ -1,36 +1,17 @@
 #include "editor/uBookmark.h"
 
+#include "common/uCommon.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Blanks and control characters are every character up to the space.
-QString TrimBlanksAndControls(const QString &AText) {
-  qsizetype First = 0;
-  qsizetype Last = AText.size();
-  while (First < Last && AText[First] <= QChar(u' ')) ++First;
-  while (Last > First && AText[Last - 1] <= QChar(u' ')) --Last;
-  return AText.mid(First, Last - First);
-}
-
-} // namespace
-
-TFrmBookmark::TFrmBookmark(QWidget *AOwner) : QDialog(AOwner) {
+TFrmBookmark::TFrmBookmark(QWidget *AOwner)
+    : TOkCancelDialog(AOwner, QStringLiteral("Set Bookmark"), QSize(434, 150)) {
   setObjectName("FrmBookmark");
-  setWindowTitle(QStringLiteral("Set Bookmark"));
-  setFont(QFont(QStringLiteral("Tahoma"), 8));
-  setFixedSize(434, 150);
-
-  // The group box is built first so that it leads the tab order, as the focus starts in EdtName.
-  cxGroupBox1 = new QGroupBox(this);
-  cxGroupBox1->setObjectName("cxGroupBox1");
   cxLabel1 = new QLabel(QStringLiteral("Type a bookmark name"), cxGroupBox1);
   cxLabel1->setObjectName("cxLabel1");
   EdtName = new QLineEdit(cxGroupBox1);
@@ -56,34 +37,6 @@ TFrmBookmark::TFrmBookmark(QWidget *AOwner) : QDialog(AOwner) {
   GroupLayout->addLayout(LinkRow);
   GroupLayout->addStretch();
 
-  PnlBottom = new QWidget(this);
-  PnlBottom->setObjectName("PnlBottom");
-  PnlBottom->setFixedHeight(41);
-  BtnOk = new QPushButton(QStringLiteral("Ok"), PnlBottom);
-  BtnOk->setObjectName("BtnOk");
-  BtnCancel = new QPushButton(QStringLiteral("Cancel"), PnlBottom);
-  BtnCancel->setObjectName("BtnCancel");
-  auto *ButtonLayout = new QHBoxLayout(PnlBottom);
-  ButtonLayout->setContentsMargins(8, 8, 8, 8);
-  ButtonLayout->addStretch();
-  for (QPushButton *Button : {BtnOk, BtnCancel}) {
-    // No default button: Return does not close the dialog.
-    Button->setAutoDefault(false);
-    Button->setDefault(false);
-    ButtonLayout->addWidget(Button);
-  }
-
-  auto *Layout = new QVBoxLayout(this);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->setSpacing(0);
-  auto *GroupHolder = new QVBoxLayout;
-  GroupHolder->setContentsMargins(8, 8, 8, 0);
-  GroupHolder->addWidget(cxGroupBox1);
-  Layout->addLayout(GroupHolder, 1);
-  Layout->addWidget(PnlBottom);
-
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   EdtName->setFocus();
 }
 
@@ -95,16 +48,7 @@ bool TFrmBookmark::Execute(QString &ABookmarkName, const QString &ACurrentLine) 
   return true;
 }
 
-void TFrmBookmark::LnkGetCurrentLineClick() { EdtName->setText(TrimBlanksAndControls(FCurrentLine)); }
-
-void TFrmBookmark::keyPressEvent(QKeyEvent *AEvent) {
-  // Only the Cancel button cancels.
-  if (AEvent->key() == Qt::Key_Escape) {
-    AEvent->accept();
-    return;
-  }
-  QDialog::keyPressEvent(AEvent);
-}
+void TFrmBookmark::LnkGetCurrentLineClick() { EdtName->setText(TrimText(FCurrentLine)); }
 
 bool TFrmBookmark::eventFilter(QObject *AWatched, QEvent *AEvent) {
   // A click is a left-button release over the link, as a button counts it.
@@ -115,5 +59,5 @@ bool TFrmBookmark::eventFilter(QObject *AWatched, QEvent *AEvent) {
       return true;
     }
   }
-  return QDialog::eventFilter(AWatched, AEvent);
+  return TOkCancelDialog::eventFilter(AWatched, AEvent);
 }

@@ -1,28 +1,21 @@
 #pragma once
 // The "Set Bookmark" dialog: asks for a bookmark's name, offering the caret line's text.
 
-#include <QDialog>
+#include "controls/uOkCancelDialog.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
 
-class TFrmBookmark : public QDialog {
+class TFrmBookmark : public TOkCancelDialog {
   Q_OBJECT
 
 public:
   explicit TFrmBookmark(QWidget *AOwner);
 
-  QGroupBox *cxGroupBox1;
   QLabel *cxLabel1;
   QLineEdit *EdtName;
   // Clicking it runs LnkGetCurrentLineClick.
   QLabel *LnkGetCurrentLine;
-  QWidget *PnlBottom;
-  QPushButton *BtnOk;
-  QPushButton *BtnCancel;
 
   // Shows the dialog with ABookmarkName in EdtName; ACurrentLine is what the link offers. True
   // only when closed with Ok; only then is EdtName's text written to ABookmarkName. Any name,
@@ -33,7 +26,6 @@ public:
   void LnkGetCurrentLineClick();
 
 protected:
-  void keyPressEvent(QKeyEvent *AEvent) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
