@@ -61,20 +61,6 @@ QPixmap BookmarkPixmap() {
   return Pixmap;
 }
 
-// Makes every change while it lives one undo step.
-class TUndoGroup {
-public:
-  explicit TUndoGroup(const QsciScintillaBase &AEditor) : FEditor(AEditor) {
-    FEditor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-  }
-  ~TUndoGroup() { FEditor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
-  TUndoGroup(const TUndoGroup &) = delete;
-  TUndoGroup &operator=(const TUndoGroup &) = delete;
-
-private:
-  const QsciScintillaBase &FEditor;
-};
-
 }  // namespace
 
 // Holds back the change and caret signals of an operation until its outermost part ends, so a

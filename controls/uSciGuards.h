@@ -21,3 +21,17 @@ private:
   const QsciScintillaBase &FEditor;
   const long FMask;
 };
+
+// Makes every change while it lives one undo step.
+class TUndoGroup {
+public:
+  explicit TUndoGroup(const QsciScintillaBase &AEditor) : FEditor(AEditor) {
+    FEditor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+  }
+  ~TUndoGroup() { FEditor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
+  TUndoGroup(const TUndoGroup &) = delete;
+  TUndoGroup &operator=(const TUndoGroup &) = delete;
+
+private:
+  const QsciScintillaBase &FEditor;
+};

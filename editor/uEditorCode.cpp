@@ -2,6 +2,7 @@
 // snippet insertion and widening the selection to whole words.
 
 #include "controls/uCodeMemo.h"
+#include "controls/uSciGuards.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
 
@@ -17,19 +18,6 @@ bool IsDelimiter(QChar AChar) {
   static const QString Delimiters = QStringLiteral(" ,.<>;:/?\\|!@#$%&*()-+=[{]}");
   return Delimiters.contains(AChar);
 }
-
-// Makes every Memo edit made while it lives a single undo step: TCodeMemo offers no grouping of
-// its own.
-class TMemoUndoGroup {
-public:
-  explicit TMemoUndoGroup(TCodeMemo &AMemo) : FMemo(AMemo) { FMemo.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION); }
-  ~TMemoUndoGroup() { FMemo.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION); }
-  TMemoUndoGroup(const TMemoUndoGroup &) = delete;
-  TMemoUndoGroup &operator=(const TMemoUndoGroup &) = delete;
-
-private:
-  TCodeMemo &FMemo;
-};
 
 struct TLineRange {
   int First;
@@ -138,7 +126,7 @@ void TFrmEditor::Comment() {
   const TLineRange Range = LineRange(*Memo);
   {
     // One command, one undo step.
-    const TMemoUndoGroup Group(*Memo);
+    const TUndoGroup Group(*Memo);
     for (int Line = Range.First; Line <= Range.Last; ++Line) {
       // Already commented lines are left alone, so commenting twice adds no second marker.
       if (Memo->Line(Line).startsWith(CLineComment)) continue;
@@ -157,7 +145,7 @@ void TFrmEditor::Uncomment() {
   {
     // Removed through the selection rather than DeleteTextAtXY, which records no undo step; the
     // whole command is one step.
-    const TMemoUndoGroup Group(*Memo);
+    const TUndoGroup Group(*Memo);
     for (int Line = Range.First; Line <= Range.Last; ++Line) {
       // Only a marker at column 0, and only one of them.
       if (!Memo->Line(Line).startsWith(CLineComment)) continue;
