@@ -227,7 +227,8 @@ TCompletion::TCompletion(TCodeMemo *AMemo)
   FHint->setPalette(HintPalette);
 
   FMemo->installEventFilter(this);
-  FMemo->viewport()->installEventFilter(this);
+  FViewport = FMemo->viewport();
+  FViewport->installEventFilter(this);
   connect(FMemo, &TCodeMemo::MemoColumnChange, this, &TCompletion::OnCaretMoved);
   connect(FMemo, &TCodeMemo::MemoActiveLineChange, this, &TCompletion::OnCaretMoved);
 }
@@ -305,7 +306,9 @@ QStringList TCompletion::VisibleNames() const {
 }
 
 bool TCompletion::eventFilter(QObject *AWatched, QEvent *AEvent) {
-  if (AWatched == FMemo->viewport()) {
+  // The stored viewport, not FMemo->viewport(): events still arrive while the editor is being
+  // destroyed, when it can no longer be asked for anything.
+  if (AWatched == FViewport) {
     if (AEvent->type() == QEvent::MouseButtonPress) CloseList();
     return false;
   }

@@ -115,6 +115,7 @@ private:
   QPoint GlobalPoint(long APosition, bool ABelowLine) const;
 
   TCodeMemo *FMemo;
+  QWidget *FViewport;
   TCompletionModel *FModel;
   TCompletionDelegate *FDelegate;
   QListView *FList;
