@@ -36,19 +36,6 @@ const QByteArray &Script() {
   return Instance;
 }
 
-TTokenizer DesignTokenizer() {
-  TTokenizer Tokenizer;
-  Tokenizer.SetWords(tsIdentifier, {"endfunction", "endprogram", "exported", "function", "program"});
-  Tokenizer.SetWords(tsKeyword, {"array", "break", "byref", "case", "const", "continue", "default", "dictionary",
-                                 "do", "dowhile", "else", "elseif", "endcase", "endfor", "endforeach", "endif",
-                                 "endwhile", "for", "foreach", "if", "in", "include", "repeat", "return", "struct",
-                                 "to", "until", "use", "var", "while"});
-  Tokenizer.SetWords(tsFunction, {"getattribute", "getattributebasevalue", "setattributebasevalue", "checkskill"});
-  Tokenizer.SetWords(tsConstant, {"damage_cold", "damage_fire", "damage_poison"});
-  Tokenizer.SetWords(tsModule, {"basic", "math", "os", "uo", "util"});
-  Tokenizer.SetWords(tsMember, {"sendpacket", "setint16", "setint32", "setint8"});
-  return Tokenizer;
-}
 
 void Style_ours(benchmark::State &AState) {
   const TTokenizer Tokenizer = DesignTokenizer();

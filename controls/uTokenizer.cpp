@@ -244,3 +244,30 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
   if (LineStart < Length) EndLine();
   return {InComment, Depth};
 }
+
+const QList<TStyleWords> &DesignWords() {
+  static const QList<TStyleWords> Words = {
+      {tsIdentifier, {"endfunction", "endprogram", "exported", "function", "program"}},
+      {tsKeyword, {"array", "break", "byref", "case", "const", "continue", "default", "dictionary", "do", "dowhile",
+                   "else", "elseif", "endcase", "endfor", "endforeach", "endif", "endwhile", "for", "foreach", "if",
+                   "in", "include", "repeat", "return", "struct", "to", "until", "use", "var", "while"}},
+      {tsFunction, {"alterattributetemporarymod", "baseskilltorawskill", "checkskill", "getattribute",
+                    "getattributebasevalue", "getattributecap", "getattributedefaultcap",
+                    "getattributeintrinsicmod", "getattributelock", "getattributename", "getattributetemporarymod",
+                    "rawskilltobaseskill", "setattributebasevalue", "setattributecap", "setattributelock",
+                    "setattributetemporarymod"}},
+      {tsConstant, {"attribute_lock_down", "attribute_lock_locked", "attribute_lock_up", "attribute_max_base",
+                    "damage_cold", "damage_direct", "damage_energy", "damage_fire", "damage_physical",
+                    "damage_poison"}},
+      {tsModule, {"attributes", "basic", "basicio", "boat", "cfgfile", "cliloc", "datafile", "file", "guilds", "http",
+                  "math", "npc", "os", "party", "veksys", "storage", "unicode", "uo", "util", "vitals"}},
+      {tsMember, {"sendpacket", "setint16", "setint32", "setint8"}},
+  };
+  return Words;
+}
+
+TTokenizer DesignTokenizer() {
+  TTokenizer Tokenizer;
+  for (const TStyleWords &Design : DesignWords()) Tokenizer.SetWords(Design.Style, Design.Words);
+  return Tokenizer;
+}

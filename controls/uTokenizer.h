@@ -123,3 +123,13 @@ private:
   std::string FKeys;
   std::size_t FMaxLength = 0;
 };
+
+// The words each word-list style knows before any word list is read (and the Booleans, which the
+// tokenizer always knows, are not among them).
+struct TStyleWords {
+  TTokenStyle Style;
+  QStringList Words;
+};
+const QList<TStyleWords> &DesignWords();
+// A tokenizer that knows the design words.
+TTokenizer DesignTokenizer();

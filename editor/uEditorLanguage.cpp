@@ -15,33 +15,6 @@
 
 namespace {
 
-// The words each word-list style knows before the word lists are first read.
-struct TDesignWords {
-  TTokenStyle Style;
-  QStringList Words;
-};
-
-const QList<TDesignWords> &DesignWords() {
-  static const QList<TDesignWords> Words = {
-      {tsIdentifier, {"endfunction", "endprogram", "exported", "function", "program"}},
-      {tsKeyword, {"array", "break", "byref", "case", "const", "continue", "default", "dictionary", "do", "dowhile",
-                   "else", "elseif", "endcase", "endfor", "endforeach", "endif", "endwhile", "for", "foreach", "if",
-                   "in", "include", "repeat", "return", "struct", "to", "until", "use", "var", "while"}},
-      {tsFunction, {"alterattributetemporarymod", "baseskilltorawskill", "checkskill", "getattribute",
-                    "getattributebasevalue", "getattributecap", "getattributedefaultcap",
-                    "getattributeintrinsicmod", "getattributelock", "getattributename", "getattributetemporarymod",
-                    "rawskilltobaseskill", "setattributebasevalue", "setattributecap", "setattributelock",
-                    "setattributetemporarymod"}},
-      {tsConstant, {"attribute_lock_down", "attribute_lock_locked", "attribute_lock_up", "attribute_max_base",
-                    "damage_cold", "damage_direct", "damage_energy", "damage_fire", "damage_physical",
-                    "damage_poison"}},
-      {tsModule, {"attributes", "basic", "basicio", "boat", "cfgfile", "cliloc", "datafile", "file", "guilds", "http",
-                  "math", "npc", "os", "party", "veksys", "storage", "unicode", "uo", "util", "vitals"}},
-      {tsMember, {"sendpacket", "setint16", "setint32", "setint8"}},
-  };
-  return Words;
-}
-
 // The completion list's groups, in their order: kind word, category, and the style whose words
 // they list (functions come first and from their signatures).
 struct TCompletionGroup {
@@ -73,7 +46,7 @@ QString WordListPath(const QString &ARelativeName) { return AppDir() + ARelative
 void TFrmEditor::CreateLanguage() {
   MemoStylerSRC = new TVekStyler(this);
   MemoStylerSRC->setObjectName("MemoStylerSRC");
-  for (const TDesignWords &Design : DesignWords()) {
+  for (const TStyleWords &Design : DesignWords()) {
     FWords[Design.Style] = Design.Words;
     if (Design.Style == tsFunction)
       for (const QString &Word : Design.Words) FFunctionKeys.insert(Word.toCaseFolded());

@@ -43,28 +43,6 @@ TTokenizer SmallTokenizer() {
   return Tokenizer;
 }
 
-// The language's own design words.
-TTokenizer DesignTokenizer() {
-  TTokenizer Tokenizer;
-  Tokenizer.SetWords(tsIdentifier, {"endfunction", "endprogram", "exported", "function", "program"});
-  Tokenizer.SetWords(tsKeyword, {"array", "break", "byref", "case", "const", "continue", "default", "dictionary",
-                                 "do", "dowhile", "else", "elseif", "endcase", "endfor", "endforeach", "endif",
-                                 "endwhile", "for", "foreach", "if", "in", "include", "repeat", "return", "struct",
-                                 "to", "until", "use", "var", "while"});
-  Tokenizer.SetWords(tsFunction, {"alterattributetemporarymod", "baseskilltorawskill", "checkskill", "getattribute",
-                                  "getattributebasevalue", "getattributecap", "getattributedefaultcap",
-                                  "getattributeintrinsicmod", "getattributelock", "getattributename",
-                                  "getattributetemporarymod", "rawskilltobaseskill", "setattributebasevalue",
-                                  "setattributecap", "setattributelock", "setattributetemporarymod"});
-  Tokenizer.SetWords(tsConstant, {"attribute_lock_down", "attribute_lock_locked", "attribute_lock_up",
-                                  "attribute_max_base", "damage_cold", "damage_direct", "damage_energy", "damage_fire",
-                                  "damage_physical", "damage_poison"});
-  Tokenizer.SetWords(tsModule, {"attributes", "basic", "basicio", "boat", "cfgfile", "cliloc", "datafile", "file",
-                                "guilds", "http", "math", "npc", "os", "party", "veksys", "storage", "unicode", "uo",
-                                "util", "vitals"});
-  Tokenizer.SetWords(tsMember, {"sendpacket", "setint16", "setint32", "setint8"});
-  return Tokenizer;
-}
 
 // "0h 1 1": one depth per line, "h" marking a header line.
 QList<int> Levels(const QString &AText) {
