@@ -24,6 +24,26 @@ const char *const CSaveFilters[] = {"VEK Script File (*.src)", "VEK Include File
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
+// Whether the clipboard holds text, read once each time the clipboard changes: a report goes out
+// on every keystroke, and reading the clipboard asks whichever program owns it.
+class TClipboardWatch {
+public:
+  static bool HasText() {
+    static const TClipboardWatch Watch;
+    return Watch.FHasText;
+  }
+
+private:
+  TClipboardWatch() {
+    QClipboard *Clipboard = QGuiApplication::clipboard();
+    FHasText = !Clipboard->text().isEmpty();
+    QObject::connect(Clipboard, &QClipboard::dataChanged, Clipboard,
+                     [this, Clipboard] { FHasText = !Clipboard->text().isEmpty(); });
+  }
+
+  bool FHasText = false;
+};
+
 }  // namespace
 
 TFrmEditor::TFrmEditor(QWidget *AOwner) : QWidget(AOwner), Memo(new TCodeMemo(this)), PopupEditor(new QMenu(this)) {
@@ -215,7 +235,7 @@ void TFrmEditor::UpdateEditorInfo() {
   Info.ButtonCut = Selected;
   Info.ButtonCopy = Selected;
   Info.ButtonDelete = Selected;
-  Info.ButtonPaste = !ClipboardText().isEmpty();
+  Info.ButtonPaste = TClipboardWatch::HasText();
   if (FOnInfoChanged) FOnInfoChanged(Info);
   Memo->RefreshMemo();
 }

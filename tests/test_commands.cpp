@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -58,6 +59,7 @@ private slots:
   void DocumentCommandsReachTheActiveEditor();
   void HelpPageMakesDocumentCommandsSilent();
   void SelectionEnablesCutCopyDelete();
+  void PasteFollowsTheClipboardAtTheNextReport();
   void ContextMenuHoldsTheCommandItems();
   void ShortcutReachesTheCommandFromTheText();
   void GoToLineMovesTheCaret();
@@ -106,6 +108,25 @@ void TTestCommands::SelectionEnablesCutCopyDelete() {
   Editor->Memo->SetCursor(1, 0);
   for (const QAction *Action : {FWindow->BtnEditCut, FWindow->BtnEditCopy, FWindow->BtnEditDelete})
     QVERIFY2(!Action->isEnabled(), qPrintable(Action->objectName()));
+}
+
+void TTestCommands::PasteFollowsTheClipboardAtTheNextReport() {
+  QGuiApplication::clipboard()->clear();
+  TFrmEditor *Editor = NewEditor({"abc def"});
+  Editor->Memo->SetCursor(1, 0);
+  QVERIFY(!FWindow->BtnEditPaste->isEnabled());
+  // A copy does not report by itself; the editor's next report does.
+  QGuiApplication::clipboard()->setText("x");
+  QVERIFY(!FWindow->BtnEditPaste->isEnabled());
+  Editor->Memo->SetCursor(2, 0);
+  QVERIFY(FWindow->BtnEditPaste->isEnabled());
+  QVERIFY(FWindow->BtnEditPasteAtCurrentPosition->isEnabled());
+  // A picture is no text.
+  QImage Picture(4, 4, QImage::Format_RGB32);
+  Picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(Picture);
+  Editor->Memo->SetCursor(3, 0);
+  QVERIFY(!FWindow->BtnEditPaste->isEnabled());
 }
 
 void TTestCommands::ContextMenuHoldsTheCommandItems() {
