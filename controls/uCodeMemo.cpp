@@ -565,6 +565,7 @@ void TCodeMemo::OnModified(int APosition, int AType, const char *, int, int ALin
 
 void TCodeMemo::NoteChange() {
   FModified = true;
+  FActiveLineStale = true;
   FChangePending = true;
   FStatusPending = true;
   if (FBatchDepth == 0) ReportPending();
@@ -615,7 +616,9 @@ void TCodeMemo::CheckCaret() {
   FLastCaret = SelCaret;
   FLastY = Y;
   FLastX = X;
-  if (FActiveLineText) HighlightActiveLineText();
+  // The caret line's colouring follows the caret to another line, and a changed text's line ends.
+  if (FActiveLineText && (LineMoved || FActiveLineStale)) HighlightActiveLineText();
+  FActiveLineStale = false;
   if (SelectionMoved) emit MemoSelectionChange();
   if (LineMoved) emit MemoActiveLineChange(Y);
   if (ColumnMoved) emit MemoColumnChange(X);

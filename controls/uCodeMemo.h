@@ -228,6 +228,7 @@ private:
   bool FCodeBlocks = false;
   QColor FCodeBlockColor;
   bool FActiveLineText = false;
+  bool FActiveLineStale = false;
   int FActiveLineTextLine = -1;
   int FModifiedMarker = -1;
   int FBookmarkMarker = -1;
