@@ -55,8 +55,7 @@ private slots:
   void initTestCase() {
     QVERIFY(FDir.isValid());
     SetAppDir(FDir.path());
-    QVERIFY(QDir(FDir.path()).mkpath(ConfigFolderName));
-    for (const QString &Name : WordListFileNames()) QVERIFY(WriteBytes(FDir.filePath(Name), QByteArray()));
+    QVERIFY(CreateEmptyWordLists(FDir.path()));
   }
   void cleanupTestCase() { SetAppDir(QString()); }
 

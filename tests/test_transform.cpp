@@ -56,8 +56,7 @@ private slots:
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
     SetAppDir(FDir->path());
-    QVERIFY(QDir(FDir->path()).mkpath(ConfigFolderName));
-    for (const QString &Name : WordListFileNames()) QVERIFY(WriteBytes(FDir->filePath(Name), {}));
+    QVERIFY(CreateEmptyWordLists(FDir->path()));
     QVERIFY(WriteBytes(FDir->filePath(SettingsFileName), "[EDITOR]\r\nTabSize=4\r\n"));
   }
   void cleanup() {

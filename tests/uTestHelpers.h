@@ -2,7 +2,10 @@
 // Small helpers shared by the test programs.
 
 #include <QAbstractButton>
+#include "settings/uSettings.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +25,14 @@ inline QByteArray ReadBytes(const QString &AFileName) {
 inline bool WriteBytes(const QString &AFileName, const QByteArray &ABytes) {
   QFile File(AFileName);
   return File.open(QIODevice::WriteOnly) && File.write(ABytes) == ABytes.size();
+}
+
+// The Config folder under AAppDir with the six word lists, all empty, as a first start makes it.
+inline bool CreateEmptyWordLists(const QString &AAppDir) {
+  if (!QDir(AAppDir).mkpath(ConfigFolderName)) return false;
+  for (const QString &Name : WordListFileNames())
+    if (!WriteBytes(AAppDir + "/" + Name, QByteArray())) return false;
+  return true;
 }
 
 // While it lives, no file of this process may grow past a few bytes: writes fail with an error
