@@ -236,8 +236,9 @@ void TFrmEditor::UpdateEditorInfo() {
   Info.ButtonCopy = Selected;
   Info.ButtonDelete = Selected;
   Info.ButtonPaste = TClipboardWatch::HasText();
+  // No repaint here: the control repaints what changed, and a report goes out several times a
+  // keystroke.
   if (FOnInfoChanged) FOnInfoChanged(Info);
-  Memo->RefreshMemo();
 }
 
 void TFrmEditor::MemoChange() { UpdateEditorInfo(); }
