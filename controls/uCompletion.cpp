@@ -1,6 +1,8 @@
 #include "controls/uCompletion.h"
 
+#include "controls/uCallParser.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uStyler.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,46 +19,6 @@ constexpr int CListWidth = 400;
 constexpr int CListHeight = 204;
 constexpr int CGlyphSize = 16;
 constexpr int CCategoryCount = 5;
-
-bool IsWordChar(QChar AChar) { return AChar.isLetterOrNumber() || AChar == u'_'; }
-
-// The start of the word that ends at column AColumn of ALine.
-int WordStart(const QString &ALine, int AColumn) {
-  int Start = qMin(AColumn, int(ALine.size()));
-  while (Start > 0 && IsWordChar(ALine[Start - 1])) --Start;
-  return Start;
-}
-
-// The end of a string literal opened by the quote at AStart, just past its closing quote.
-int SkipString(const QString &ALine, int AStart, int AEnd) {
-  const QChar Quote = ALine[AStart];
-  int I = AStart + 1;
-  while (I < AEnd && ALine[I] != Quote) I += ALine[I] == u'\\' ? 2 : 1;
-  return qMin(I + 1, AEnd);
-}
-
-// The parameter list of a signature split at its top-level commas, as [start, end) column pairs.
-QList<std::pair<int, int>> Parameters(const QString &ASignature) {
-  QList<std::pair<int, int>> Result;
-  const int Open = ASignature.indexOf(u'(');
-  if (Open < 0) return Result;
-  int Depth = 0;
-  int Start = Open + 1;
-  for (int I = Open + 1; I < ASignature.size(); ++I) {
-    const QChar C = ASignature[I];
-    // Leading blanks stay outside the parameter, so only its text turns bold.
-    if (I == Start && C.isSpace()) ++Start;
-    else if (C == u'(') ++Depth;
-    else if (C == u')' && Depth-- == 0) {
-      Result.append({Start, I});
-      break;
-    } else if (C == u',' && Depth == 0) {
-      Result.append({Start, I});
-      Start = I + 1;
-    }
-  }
-  return Result;
-}
 
 QPixmap CategoryGlyph(int ACategory) {
   static const struct {
@@ -289,7 +251,8 @@ void TCompletion::OpenList() {
 void TCompletion::ShowHint() {
   if (!FHintsActive) return;
   QString Signature;
-  const int Paren = EnclosingCall(FMemo->Line(FMemo->CurY()), FMemo->CurX(), &Signature);
+  const int Line = FMemo->CurY();
+  const int Paren = EnclosingCall(FMemo->Line(Line), LineStartState(Line), FMemo->CurX(), &Signature);
   if (Paren >= 0) StartHint(Paren, Signature);
 }
 
@@ -391,7 +354,8 @@ void TCompletion::AfterKey(const QString &ATyped) {
   const QString Line = FMemo->Line(FMemo->CurY());
   const int Column = FMemo->CurX();
   if (Column < 1 || Line[Column - 1] != ATyped[0]) return;
-  if (ATyped == u"(" && FHintsActive) {
+  // A "(" typed in a string or a comment opens no call.
+  if (ATyped == u"(" && FHintsActive && CodeColumns(Line, LineStartState(FMemo->CurY()))[Column - 1]) {
     const QString Signature = SignatureAt(Line, Column - 1);
     if (!Signature.isEmpty()) StartHint(Column - 1, Signature);
   }
@@ -473,27 +437,18 @@ void TCompletion::RefreshHint() {
   const QString Line = FMemo->Line(FMemo->CurY());
   const int Column = FMemo->CurX();
   if (FMemo->CurY() != FHintLine || Column <= FHintParen || Column > Line.size()) return CloseHint();
-  int Depth = 0;
-  int Parameter = 0;
-  for (int I = FHintParen + 1; I < Column; ++I) {
-    const QChar C = Line[I];
-    if (C == u'"' || C == u'\'') {
-      I = SkipString(Line, I, Column) - 1;
-    } else if (C == u'(') {
-      ++Depth;
-    } else if (C == u')' && Depth-- == 0) {
-      // This call is closed; an outer one on the line may still hold the caret.
-      QString Signature;
-      const int Outer = EnclosingCall(Line, Column, &Signature);
-      if (Outer < 0 || Outer >= FHintParen) return CloseHint();
-      FHintParen = Outer;
-      FHintSignature = Signature;
-      return RefreshHint();
-    } else if (C == u',' && Depth == 0) {
-      ++Parameter;
-    }
+  const TTokenState Start = LineStartState(FHintLine);
+  const int Parameter = CallParameter(Line, Start, FHintParen, Column);
+  if (Parameter == CNotInCall) {
+    // This call is closed; an outer one on the line may still hold the caret.
+    QString Signature;
+    const int Outer = EnclosingCall(Line, Start, Column, &Signature);
+    if (Outer < 0 || Outer >= FHintParen) return CloseHint();
+    FHintParen = Outer;
+    FHintSignature = Signature;
+    return RefreshHint();
   }
-  const QList<std::pair<int, int>> Params = Parameters(FHintSignature);
+  const QList<std::pair<int, int>> Params = SignatureParameters(FHintSignature);
   QString Html;
   int Done = 0;
   if (Parameter < Params.size()) {
@@ -520,23 +475,12 @@ void TCompletion::PlaceHint() {
 }
 
 QString TCompletion::SignatureAt(const QString &ALine, int AParenColumn) const {
-  int End = AParenColumn;
-  while (End > 0 && ALine[End - 1] == u' ') --End;
-  const int Start = WordStart(ALine, End);
-  if (Start == End) return QString();
-  return FSignatures.value(ALine.mid(Start, End - Start).toCaseFolded());
+  const QString Name = CallName(ALine, AParenColumn);
+  return Name.isEmpty() ? QString() : FSignatures.value(Name.toCaseFolded());
 }
 
-int TCompletion::EnclosingCall(const QString &ALine, int AColumn, QString *ASignature) const {
-  const int End = qMin(AColumn, int(ALine.size()));
-  QList<int> Open;
-  for (int I = 0; I < End; ++I) {
-    const QChar C = ALine[I];
-    if (C == u'"' || C == u'\'') I = SkipString(ALine, I, End) - 1;
-    else if (C == u'/' && I + 1 < End && ALine[I + 1] == u'/') break;
-    else if (C == u'(') Open.append(I);
-    else if (C == u')' && !Open.isEmpty()) Open.removeLast();
-  }
+int TCompletion::EnclosingCall(const QString &ALine, TTokenState AStart, int AColumn, QString *ASignature) const {
+  const QList<int> Open = OpenCalls(ALine, AStart, AColumn);
   for (qsizetype I = Open.size() - 1; I >= 0; --I) {
     const QString Signature = SignatureAt(ALine, Open[I]);
     if (!Signature.isEmpty()) {
@@ -545,6 +489,17 @@ int TCompletion::EnclosingCall(const QString &ALine, int AColumn, QString *ASign
     }
   }
   return -1;
+}
+
+TTokenState TCompletion::LineStartState(int ALine) const {
+  // The styler keeps each line's end state; without it no line starts inside a comment.
+  if (ALine <= 0 || qobject_cast<TVekStyler *>(FMemo->lexer()) == nullptr) return {};
+  // Styling follows painting, so the lines above may not be styled yet.
+  const long Start = FMemo->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(ALine));
+  const long Styled = FMemo->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+  if (Styled < Start) FMemo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(Styled), Start);
+  return TTokenState::FromInt(
+      int(FMemo->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(ALine - 1))));
 }
 
 void TCompletion::OnCaretMoved() {

@@ -6,6 +6,8 @@
 // the text up to and including the first space, the name runs from there to the next space, "("
 // or ";".
 
+#include "controls/uTokenizer.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QHash>
@@ -108,8 +110,11 @@ private:
   void PlaceHint();
   // The signature of the call whose "(" is at AParenColumn of ALine, or an empty string.
   QString SignatureAt(const QString &ALine, int AParenColumn) const;
-  // The innermost open call before column AColumn with a signature: its "(" column, or -1.
-  int EnclosingCall(const QString &ALine, int AColumn, QString *ASignature) const;
+  // The innermost open call before column AColumn with a signature: its "(" column, or -1. ALine
+  // starts in AStart.
+  int EnclosingCall(const QString &ALine, TTokenState AStart, int AColumn, QString *ASignature) const;
+  // The tokenizer's state at the start of line ALine, as the styler left it.
+  TTokenState LineStartState(int ALine) const;
   void OnCaretMoved();
   // The caret's place in the viewport's coordinates, mapped to global ones.
   QPoint GlobalPoint(long APosition, bool ABelowLine) const;
