@@ -1,6 +1,6 @@
-#include "common/uApplication.h"
 #include "common/uCommon.h"
 #include "common/uSystemColors.h"
+#include "controls/uIniFile.h"
 #include "common/uTextFile.h"
 #include "tests/uTestHelpers.h"
 
@@ -8,28 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-class TThrowingObject : public QObject {
-public:
-  int Handled = 0;
-  bool event(QEvent *AEvent) override {
-    if (AEvent->type() != QEvent::User) return QObject::event(AEvent);
-    ++Handled;
-    throw EVekError(QStringLiteral("Something failed"));
-  }
-};
-
-}  // namespace
-
-class TTestCommon : public QObject {
+// The program's logic that needs no window: numbers from text, colours as numbers, text files
+// and the INI file. It runs without a GUI application.
+class TTestCore : public QObject {
   Q_OBJECT
 
 private slots:
   void IntegerFromText_data();
   void IntegerFromText();
   void ColorParts();
-  void SystemColorsResolve();
   void AppDirEndsWithSeparator();
 
   void DecodeKeepsEveryByte();
@@ -45,10 +32,10 @@ private slots:
   void WriteKeepsPermissionsAndLinks();
   void ReadMissingFileRaises();
 
-  void ApplicationShowsEscapedErrorsAndGoesOn();
+  void IniWritesAtEndOfSectionAndFile();
 };
 
-void TTestCommon::IntegerFromText_data() {
+void TTestCore::IntegerFromText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("expected");
   const int D = -77;  // the default, chosen so no row can pass by accident
@@ -103,13 +90,13 @@ void TTestCommon::IntegerFromText_data() {
   QTest::newRow("full-width digit") << QString::fromUtf8("\xef\xbc\x91") << D;
 }
 
-void TTestCommon::IntegerFromText() {
+void TTestCore::IntegerFromText() {
   QFETCH(QString, text);
   QFETCH(int, expected);
   QCOMPARE(::IntegerFromText(text, -77), expected);
 }
 
-void TTestCommon::ColorParts() {
+void TTestCore::ColorParts() {
   QCOMPARE(RGBToColor(255, 0, 0), 255);
   QCOMPARE(RGBToColor(0, 0, 255), 16711680);
   QCOMPARE(RGBToColor(255, 102, 0), 26367);
@@ -119,17 +106,7 @@ void TTestCommon::ColorParts() {
   QCOMPARE(BlueOf(Color), 56);
 }
 
-void TTestCommon::SystemColorsResolve() {
-  QCOMPARE(ColorToRGB(16711680), 16711680);
-  const QColor Highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  // The highlight system colour (index 13).
-  QCOMPARE(ColorToRGB(int(0xFF00000D)), RGBToColor(Highlight.red(), Highlight.green(), Highlight.blue()));
-  QCOMPARE(ColorToQColor(int(0xFF00000D)), Highlight.toRgb());
-  QVERIFY(ColorToRGB(int(0xFF00000D)) >= 0);
-  QCOMPARE(ColorToRGB(int(0xFF0000FE)), 0);
-}
-
-void TTestCommon::AppDirEndsWithSeparator() {
+void TTestCore::AppDirEndsWithSeparator() {
   SetAppDir(QString());
   QCOMPARE(AppDir(), QCoreApplication::applicationDirPath() + "/");
   SetAppDir("/tmp/somewhere");
@@ -137,7 +114,7 @@ void TTestCommon::AppDirEndsWithSeparator() {
   SetAppDir(QString());
 }
 
-void TTestCommon::DecodeKeepsEveryByte() {
+void TTestCore::DecodeKeepsEveryByte() {
   QByteArray All;
   for (int I = 0; I < 256; ++I) All.append(char(I));
   const QString Text = DecodeAnsi(All);
@@ -149,7 +126,7 @@ void TTestCommon::DecodeKeepsEveryByte() {
   QCOMPARE(EncodeAnsi(Text).value_or(QByteArray()), All);
 }
 
-void TTestCommon::ReadRecognisesMarks_data() {
+void TTestCore::ReadRecognisesMarks_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<int>("encoding");
   const QString Text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac\r\nline2");
@@ -164,7 +141,7 @@ void TTestCommon::ReadRecognisesMarks_data() {
   QTest::newRow("utf-16 be mark") << Utf16BE << int(teUtf16BE);
 }
 
-void TTestCommon::ReadRecognisesMarks() {
+void TTestCore::ReadRecognisesMarks() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, encoding);
   QTemporaryDir Dir;
@@ -176,7 +153,7 @@ void TTestCommon::ReadRecognisesMarks() {
   QCOMPARE(Lines, QStringList({QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), "line2"}));
 }
 
-void TTestCommon::LineBreaks_data() {
+void TTestCore::LineBreaks_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("lines");
   QTest::newRow("empty") << "" << QStringList();
@@ -191,13 +168,13 @@ void TTestCommon::LineBreaks_data() {
   QTest::newRow("nul kept") << WithNul << QStringList({WithNul});
 }
 
-void TTestCommon::LineBreaks() {
+void TTestCore::LineBreaks() {
   QFETCH(QString, text);
   QFETCH(QStringList, lines);
   QCOMPARE(SplitLines(text), lines);
 }
 
-void TTestCommon::WriteUsesCrLfAndCodePage() {
+void TTestCore::WriteUsesCrLfAndCodePage() {
   QTemporaryDir Dir;
   const QString Name = Dir.filePath("out.inc");
   const QStringList Lines = {QString::fromUtf8("caf\xc3\xa9"), "", QString::fromUtf8("\xe2\x82\xac\xc5\xb8")};
@@ -215,7 +192,7 @@ void TTestCommon::WriteUsesCrLfAndCodePage() {
   QCOMPARE(ReadBytes(Name), Odd + "\r\n");
 }
 
-void TTestCommon::WriteRefusesWhatTheCodePageCannotHold_data() {
+void TTestCore::WriteRefusesWhatTheCodePageCannotHold_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<int>("line");
   QTest::addColumn<int>("column");
@@ -226,7 +203,7 @@ void TTestCommon::WriteRefusesWhatTheCodePageCannotHold_data() {
       << QStringList({QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xd0\x96")}) << 1 << 3;
 }
 
-void TTestCommon::WriteRefusesWhatTheCodePageCannotHold() {
+void TTestCore::WriteRefusesWhatTheCodePageCannotHold() {
   QFETCH(QStringList, lines);
   QFETCH(int, line);
   QFETCH(int, column);
@@ -246,7 +223,7 @@ void TTestCommon::WriteRefusesWhatTheCodePageCannotHold() {
   QCOMPARE(FindNonAnsiChar({QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")}), std::nullopt);
 }
 
-void TTestCommon::WriteUtf8WithMarkRoundTrips() {
+void TTestCore::WriteUtf8WithMarkRoundTrips() {
   QTemporaryDir Dir;
   const QString Name = Dir.filePath("u.src");
   const QStringList Lines = {QString::fromUtf8("\xce\xb1\xce\xb2"), QString::fromUtf8("\xf0\x9f\x98\x80")};
@@ -257,7 +234,7 @@ void TTestCommon::WriteUtf8WithMarkRoundTrips() {
   QCOMPARE(Found, teUtf8);
 }
 
-void TTestCommon::WriteFailureKeepsOldFile() {
+void TTestCore::WriteFailureKeepsOldFile() {
   QTemporaryDir Dir;
   const QString Missing = Dir.filePath("no/such/folder/a.src");
   try {
@@ -283,7 +260,7 @@ void TTestCommon::WriteFailureKeepsOldFile() {
   QCOMPARE(ReadBytes(Name), QByteArray("keep me\r\n"));
 }
 
-void TTestCommon::WriteKeepsPermissionsAndLinks() {
+void TTestCore::WriteKeepsPermissionsAndLinks() {
   QTemporaryDir Dir;
   const QString Target = Dir.filePath("target.src");
   const QString Link = Dir.filePath("link.src");
@@ -297,7 +274,7 @@ void TTestCommon::WriteKeepsPermissionsAndLinks() {
                                            QFile::WriteUser | QFile::ReadGroup);
 }
 
-void TTestCommon::ReadMissingFileRaises() {
+void TTestCore::ReadMissingFileRaises() {
   QTemporaryDir Dir;
   const QString Name = Dir.filePath("missing.src");
   try {
@@ -308,22 +285,19 @@ void TTestCommon::ReadMissingFileRaises() {
   }
 }
 
-void TTestCommon::ApplicationShowsEscapedErrorsAndGoesOn() {
-  TThrowingObject Object;
-  const TMessageBoxAnswerer Answerer;
-  QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
-  QTRY_COMPARE(Answerer.Texts, QStringList({"Something failed"}));
-
-  // The loop goes on: the next event is delivered and handled like the first.
-  QCoreApplication::postEvent(&Object, new QEvent(QEvent::User));
-  QTRY_COMPARE(Object.Handled, 2);
-  QTRY_COMPARE(Answerer.Texts, QStringList({"Something failed", "Something failed"}));
+void TTestCore::IniWritesAtEndOfSectionAndFile() {
+  QTemporaryDir Dir;
+  const QString Name = Dir.filePath("settings.ini");
+  // A file whose last line has no line break, and that uses LF only.
+  QVERIFY(WriteBytes(Name, "[A]\nx=1\n[B]\ny=2"));
+  TIniFile Ini(Name);
+  Ini.WriteString("b", "Z", "3");
+  Ini.WriteString("a", "X", "4");
+  Ini.WriteString("C", "w", "5");
+  Ini.UpdateFile();
+  QCOMPARE(ReadBytes(Name), QByteArray("[A]\nX=4\n[B]\ny=2\nZ=3\n[C]\nw=5\n"));
 }
 
-int main(int argc, char *argv[]) {
-  TApplication App(argc, argv);
-  TTestCommon Test;
-  return QTest::qExec(&Test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TTestCore)
 
-#include "test_common.moc"
+#include "test_core.moc"

@@ -60,7 +60,6 @@ private slots:
   void LineBreakInValueKeepsStructure();
 
   void IniLongStringsAreCut();
-  void IniWritesAtEndOfSectionAndFile();
 };
 
 void TTestSettings::FileNames() {
@@ -278,17 +277,6 @@ void TTestSettings::IniLongStringsAreCut() {
   const QByteArray Long(3000, 'a');
   WriteIni("[SYSTEM]\r\nExplorerRoot=" + Long + "\r\n");
   QCOMPARE(TSettings().ExplorerRoot, QString(TIniFile::MaxStringLength, u'a'));
-}
-
-void TTestSettings::IniWritesAtEndOfSectionAndFile() {
-  // A file whose last line has no line break, and that uses LF only.
-  WriteIni("[A]\nx=1\n[B]\ny=2");
-  TIniFile Ini(IniPath());
-  Ini.WriteString("b", "Z", "3");
-  Ini.WriteString("a", "X", "4");
-  Ini.WriteString("C", "w", "5");
-  Ini.UpdateFile();
-  QCOMPARE(ReadBytes(IniPath()), QByteArray("[A]\nX=4\n[B]\ny=2\nZ=3\n[C]\nw=5\n"));
 }
 
 QTEST_MAIN(TTestSettings)

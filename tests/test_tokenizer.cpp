@@ -234,6 +234,6 @@ void TTestTokenizer::Golden() {
   QCOMPARE(Actual, ReadBytes(ExpectedName));
 }
 
-QTEST_MAIN(TTestTokenizer)
+QTEST_APPLESS_MAIN(TTestTokenizer)
 
 #include "test_tokenizer.moc"
