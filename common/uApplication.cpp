@@ -12,7 +12,7 @@ bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
   } catch (const std::exception &Error) {
     ShowException(Error);
   } catch (...) {
-    ShowError(QStringLiteral("An unexpected error occurred."));
+    ShowError(UnexpectedErrorText());
   }
   return false;
 }
@@ -27,3 +27,5 @@ void TApplication::ShowError(const QString &AMessage) {
                   QApplication::activeWindow());
   Box.exec();
 }
+
+QString TApplication::UnexpectedErrorText() { return QStringLiteral("An unexpected error occurred."); }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <utility>
 
 class TApplication : public QApplication {
   Q_OBJECT
@@ -17,4 +18,25 @@ public:
   // themselves (before the message loop runs, or inside the editor control's callbacks).
   static void ShowException(const std::exception &AError);
   static void ShowError(const QString &AMessage);
+  static QString UnexpectedErrorText();
 };
+
+// Runs a handler that Qt's dispatch calls (a command, a menu entry, a button of a panel or a
+// dialog). An error it raises is shown as the application shows any error and goes no further:
+// an exception must never cross Qt's own code, which leaves widgets half way through an event.
+template <typename THandler>
+void RunGuarded(THandler &&AHandler) noexcept {
+  try {
+    AHandler();
+  } catch (const std::exception &Error) {
+    TApplication::ShowException(Error);
+  } catch (...) {
+    TApplication::ShowError(TApplication::UnexpectedErrorText());
+  }
+}
+
+// A handler without arguments wrapped for connect(): the slot runs it through RunGuarded.
+template <typename THandler>
+auto Guarded(THandler AHandler) {
+  return [Handler = std::move(AHandler)] { RunGuarded(Handler); };
+}

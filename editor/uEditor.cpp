@@ -3,11 +3,9 @@
 #include "common/uApplication.h"
 #include "common/uTextFile.h"
 #include "controls/uCodeMemo.h"
+#include "editor/uEditorHost.h"
 #include "settings/uSettings.h"
-#include "shell/uEditorPage.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -57,16 +55,16 @@ TFrmEditor::TFrmEditor(QWidget *AOwner) : QWidget(AOwner), Memo(new TCodeMemo(th
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(Memo);
   setFocusProxy(Memo);
-  // Ctrl+U belongs to the window's Decrease indent; the control would take it for lower case.
-  if (QsciCommand *Lowercase = Memo->standardCommands()->boundTo(QKeyCombination(Qt::CTRL | Qt::Key_U).toCombined())) Lowercase->setKey(0);
 
-  connect(Memo, &TCodeMemo::MemoChange, this, &TFrmEditor::MemoChange);
-  connect(Memo, &TCodeMemo::MemoStatusChange, this, &TFrmEditor::MemoStatusChange);
-  connect(Memo, &TCodeMemo::MemoEnter, this, &TFrmEditor::MemoStatusChange);
-  connect(Memo, &TCodeMemo::MemoSelectionChange, this, &TFrmEditor::UpdateEditorInfo);
-  connect(Memo, &TCodeMemo::MemoActiveLineChange, this, &TFrmEditor::UpdateEditorInfo);
-  connect(Memo, &TCodeMemo::MemoColumnChange, this, &TFrmEditor::UpdateEditorInfo);
-  connect(Memo, &TCodeMemo::MemoMouseUp, this, &TFrmEditor::MemoMouseUp);
+  connect(Memo, &TCodeMemo::MemoChange, this, Guarded([this] { MemoChange(); }));
+  connect(Memo, &TCodeMemo::MemoStatusChange, this, Guarded([this] { MemoStatusChange(); }));
+  connect(Memo, &TCodeMemo::MemoEnter, this, Guarded([this] { MemoStatusChange(); }));
+  for (const auto Signal : {&TCodeMemo::MemoActiveLineChange, &TCodeMemo::MemoColumnChange})
+    connect(Memo, Signal, this, Guarded([this] { UpdateEditorInfo(); }));
+  connect(Memo, &TCodeMemo::MemoSelectionChange, this, Guarded([this] { UpdateEditorInfo(); }));
+  connect(Memo, &TCodeMemo::MemoMouseUp, this, [this](Qt::MouseButton AButton, const QPoint &AGlobalPos) {
+    RunGuarded([&] { MemoMouseUp(AButton, AGlobalPos); });
+  });
 
   CreateLanguage();
   Settings = std::make_unique<TSettings>();

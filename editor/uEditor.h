@@ -14,7 +14,7 @@ class QMenu;
 class TCodeMemo;
 class TCompletion;
 class TVekStyler;
-class TEditorPage;
+class TEditorHost;
 class TSettings;
 
 class TFrmEditor : public QWidget {
@@ -35,8 +35,9 @@ public:
 
   TVEKFileType FileType() const { return FFileType; }
   void SetFileType(TVEKFileType AFileType);
-  TEditorPage *EditorPage() const { return FEditorPage; }
-  void SetEditorPage(TEditorPage *APage) { FEditorPage = APage; }
+  // The page that hosts the document, or none.
+  TEditorHost *EditorPage() const { return FEditorPage; }
+  void SetEditorPage(TEditorHost *APage) { FEditorPage = APage; }
   QString EditorFileName() const { return FFileName; }
   void SetEditorFileName(const QString &AFileName);
   // What the tab shows: the full path, or only the file's name, as the settings say.
@@ -105,7 +106,7 @@ private:
 
   std::unique_ptr<TSettings> Settings;
   TVEKFileType FFileType = pftScript;
-  TEditorPage *FEditorPage = nullptr;
+  TEditorHost *FEditorPage = nullptr;
   QString FFileName;
   bool FIsNewFile = false;
   TEditorInfoEvent FOnInfoChanged;

@@ -8,8 +8,8 @@
 #include "controls/uCodeMemo.h"
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
+#include "editor/uEditorHost.h"
 #include "settings/uSettings.h"
-#include "shell/uEditorPage.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 // editor's state reports.
 
 #include "common/uCommon.h"
+#include "editor/uEditorHost.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,7 +12,7 @@ class QTabWidget;
 class TFrmEditor;
 class TFrmHelp;
 
-class TEditorPage : public QWidget {
+class TEditorPage : public QWidget, public TEditorHost {
   Q_OBJECT
 
 public:
@@ -29,14 +30,13 @@ public:
   void SetOnEditorInfoChanged(const TEditorInfoEvent &AEvent) { FInfoChanged = AEvent; }
 
   QString Caption() const { return FCaption; }
-  void SetCaption(const QString &ACaption);
-  // An index into the icon table; -1 shows no icon.
+  void SetCaption(const QString &ACaption) override;
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int AIndex);
+  void SetImageIndex(int AIndex) override;
 
   // Takes the page out of its page control at once and destroys it (and its form) when control
   // returns to the event loop, so a hosted form may call this from its own handlers.
-  void Release();
+  void Release() override;
 
 private:
   explicit TEditorPage(QTabWidget *AOwner);

@@ -109,7 +109,7 @@ void TTestEditor::TypeFromExtension() {
   QVERIFY(WriteBytes(Path(name), "x\r\n"));
   TFrmEditor *Editor = OpenInWindow(Path(name));
   QCOMPARE(int(Editor->FileType()), type);
-  QCOMPARE(Editor->EditorPage()->ImageIndex(), image);
+  QCOMPARE(static_cast<TEditorPage *>(Editor->EditorPage())->ImageIndex(), image);
   QCOMPARE(Window()->MainPages->tabText(Window()->MainPages->currentIndex()), name);
   QCOMPARE(Editor->EditorFileName(), Path(name));
   QVERIFY(!Editor->Memo->Modified());
@@ -164,8 +164,8 @@ void TTestEditor::SaveAsChangesTypeByExtension() {
   QVERIFY(Script.Unexpected.isEmpty());
   QCOMPARE(ReadBytes(Path(name)), QByteArray("include body\r\n"));
   QCOMPARE(int(Editor->FileType()), type);
-  QCOMPARE(Editor->EditorPage()->ImageIndex(), image);
-  QCOMPARE(Editor->EditorPage()->Caption(), name);
+  QCOMPARE(static_cast<TEditorPage *>(Editor->EditorPage())->ImageIndex(), image);
+  QCOMPARE(static_cast<TEditorPage *>(Editor->EditorPage())->Caption(), name);
   QVERIFY(!Editor->Memo->Modified());
   QVERIFY(!Editor->Memo->CanUndo());
 }
