@@ -2,10 +2,13 @@
 
 #include "controls/uSciGuards.h"
 
+#include <Qsci/qscicommandset.h>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStringEncoder>
@@ -110,6 +113,14 @@ TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   setMarginMarkerMask(mgSymbols, ~SC_MASK_FOLDERS & ~(1 << FModifiedMarker));
 
   setFolding(BoxedTreeFoldStyle, mgFolding);
+
+  ApplyEditorKeys();
+  SetEnhancedHomeKey(false);
+  // One continuous selection: no rectangles, no added selections, no caret beyond a line's end.
+  Sci(SCI_SETMULTIPLESELECTION, 0);
+  Sci(SCI_SETADDITIONALSELECTIONTYPING, 0);
+  Sci(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
+  Sci(SCI_SETVIRTUALSPACEOPTIONS, SCVS_NONE);
 
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeMemo::OnModified);
   // Scintilla reports caret moves of its own (mouse, scrolling) when it paints.
@@ -475,6 +486,8 @@ QByteArray TCodeMemo::fromMimeData(const QMimeData *ASource, bool &ARectangular)
   // Paste keys, PasteFromClipBoard and drops all take their text from here; Scintilla converts
   // the line breaks itself.
   const QByteArray Text = QsciScintilla::fromMimeData(ASource, ARectangular);
+  // A block copied as a rectangle elsewhere arrives as plain lines.
+  ARectangular = false;
   return Text.contains('\t') ? ExpandTabs(QString::fromUtf8(Text)).toUtf8() : Text;
 }
 
@@ -643,6 +656,12 @@ void TCodeMemo::contextMenuEvent(QContextMenuEvent *AEvent) {
 }
 
 void TCodeMemo::keyPressEvent(QKeyEvent *AEvent) {
+  // The control would also act on keys outside its map (moving with Alt held, typing letters
+  // with Ctrl+Shift or Alt held): only the chosen keys and plain typing reach it.
+  if (!IsEditorKey(AEvent) && !IsTyping(AEvent)) {
+    AEvent->ignore();
+    return;
+  }
   // One report per key, made before the key returns rather than at the next paint.
   TEditBatch Batch(*this);
   if (FSmartTabs && AEvent->key() == Qt::Key_Tab && AEvent->modifiers() == Qt::NoModifier && !hasSelectedText()) {
@@ -689,8 +708,143 @@ void TCodeMemo::SetGutterColors(const QColor &ABackground, const QColor &ALineNu
 }
 
 void TCodeMemo::SetEnhancedHomeKey(bool AOn) {
-  Sci(SCI_ASSIGNCMDKEY, SCK_HOME, AOn ? SCI_VCHOME : SCI_HOME);
-  Sci(SCI_ASSIGNCMDKEY, SCK_HOME | (SCMOD_SHIFT << 16), AOn ? SCI_VCHOMEEXTEND : SCI_HOMEEXTEND);
+  // Through the command set, which the control also asks whether a key is its own.
+  QsciCommandSet *Commands = standardCommands();
+  const auto Bind = [Commands](QKeyCombination AKey, QsciCommand::Command AFrom, QsciCommand::Command ATo) {
+    Commands->find(AFrom)->setKey(0);
+    Commands->find(ATo)->setKey(AKey.toCombined());
+  };
+  using C = QsciCommand;
+  Bind(QKeyCombination(Qt::Key_Home), AOn ? C::Home : C::VCHome, AOn ? C::VCHome : C::Home);
+  Bind(Qt::SHIFT | Qt::Key_Home, AOn ? C::HomeExtend : C::VCHomeExtend, AOn ? C::VCHomeExtend : C::HomeExtend);
+}
+
+const QList<TCodeMemo::TEditorKey> &TCodeMemo::EditorKeys() {
+  using C = QsciCommand;
+  static const QList<TEditorKey> Keys = {
+      {QKeyCombination(Qt::Key_Left), C::CharLeft},
+      {Qt::SHIFT | Qt::Key_Left, C::CharLeftExtend},
+      {QKeyCombination(Qt::Key_Right), C::CharRight},
+      {Qt::SHIFT | Qt::Key_Right, C::CharRightExtend},
+      {Qt::CTRL | Qt::Key_Left, C::WordLeft},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Left, C::WordLeftExtend},
+      {Qt::CTRL | Qt::Key_Right, C::WordRight},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Right, C::WordRightExtend},
+      {QKeyCombination(Qt::Key_Up), C::LineUp},
+      {Qt::SHIFT | Qt::Key_Up, C::LineUpExtend},
+      {QKeyCombination(Qt::Key_Down), C::LineDown},
+      {Qt::SHIFT | Qt::Key_Down, C::LineDownExtend},
+      {QKeyCombination(Qt::Key_Home), C::Home},
+      {Qt::SHIFT | Qt::Key_Home, C::HomeExtend},
+      {QKeyCombination(Qt::Key_End), C::LineEnd},
+      {Qt::SHIFT | Qt::Key_End, C::LineEndExtend},
+      {QKeyCombination(Qt::Key_PageUp), C::PageUp},
+      {Qt::SHIFT | Qt::Key_PageUp, C::PageUpExtend},
+      {QKeyCombination(Qt::Key_PageDown), C::PageDown},
+      {Qt::SHIFT | Qt::Key_PageDown, C::PageDownExtend},
+      {Qt::CTRL | Qt::Key_Home, C::DocumentStart},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Home, C::DocumentStartExtend},
+      {Qt::CTRL | Qt::Key_End, C::DocumentEnd},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_End, C::DocumentEndExtend},
+      {QKeyCombination(Qt::Key_Backspace), C::DeleteBack},
+      // Shift held on while typing capitals must not turn Backspace or Enter into nothing.
+      {Qt::SHIFT | Qt::Key_Backspace, C::DeleteBack},
+      {Qt::CTRL | Qt::Key_Backspace, C::DeleteWordLeft},
+      {QKeyCombination(Qt::Key_Delete), C::Delete},
+      {Qt::CTRL | Qt::Key_Delete, C::DeleteWordRight},
+      {QKeyCombination(Qt::Key_Return), C::Newline},
+      {Qt::SHIFT | Qt::Key_Return, C::Newline},
+      {QKeyCombination(Qt::Key_Tab), C::Tab},
+      {Qt::SHIFT | Qt::Key_Backtab, C::Backtab},
+      {QKeyCombination(Qt::Key_Insert), C::EditToggleOvertype},
+      {Qt::CTRL | Qt::Key_Z, C::Undo},
+      {Qt::CTRL | Qt::Key_Y, C::Redo},
+      {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, C::Redo},
+  };
+  return Keys;
+}
+
+void TCodeMemo::ApplyEditorKeys() {
+  Sci(SCI_CLEARALLCMDKEYS);
+  QsciCommandSet *Commands = standardCommands();
+  Commands->clearKeys();
+  Commands->clearAlternateKeys();
+  for (const TEditorKey &Key : EditorKeys()) {
+    QsciCommand *Command = Commands->find(Key.Command);
+    if (Command->key() == 0)
+      Command->setKey(Key.Key.toCombined());
+    else
+      Command->setAlternateKey(Key.Key.toCombined());
+  }
+}
+
+QKeyCombination TCodeMemo::PressedKey(const QKeyEvent *AEvent) {
+  const Qt::Key Key = AEvent->key() == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(AEvent->key());
+  return QKeyCombination(AEvent->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier), Key);
+}
+
+bool TCodeMemo::IsEditorKey(const QKeyEvent *AEvent) {
+  const QKeyCombination Pressed = PressedKey(AEvent);
+  return std::any_of(EditorKeys().begin(), EditorKeys().end(),
+                     [Pressed](const TEditorKey &AKey) { return AKey.Key == Pressed; });
+}
+
+bool TCodeMemo::IsTyping(const QKeyEvent *AEvent) {
+  const QString Text = AEvent->text();
+  return (PressedKey(AEvent).keyboardModifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !Text.isEmpty() &&
+         std::all_of(Text.begin(), Text.end(), [](QChar AChar) { return AChar.isPrint(); });
+}
+
+bool TCodeMemo::WindowCommandTakes(const QKeyEvent *AEvent) const {
+  const QKeySequence Pressed(PressedKey(AEvent));
+  const QList<QAction *> Commands = window()->actions();
+  return std::any_of(Commands.begin(), Commands.end(), [&Pressed](const QAction *ACommand) {
+    return ACommand->isEnabled() && ACommand->shortcuts().contains(Pressed);
+  });
+}
+
+bool TCodeMemo::event(QEvent *AEvent) {
+  // The control claims every key of its own map before shortcuts are looked at; an enabled
+  // command of the window that owns the key gets it instead.
+  if (AEvent->type() == QEvent::ShortcutOverride && WindowCommandTakes(static_cast<QKeyEvent *>(AEvent))) {
+    AEvent->ignore();
+    return true;
+  }
+  return QsciScintilla::event(AEvent);
+}
+
+void TCodeMemo::wheelEvent(QWheelEvent *AEvent) {
+  // The font size is a setting: Ctrl with the wheel scrolls like the wheel alone instead of
+  // zooming to a size nothing shows or resets.
+  if (!(AEvent->modifiers() & Qt::ControlModifier)) return QsciScintilla::wheelEvent(AEvent);
+  QWheelEvent Plain(AEvent->position(), AEvent->globalPosition(), AEvent->pixelDelta(), AEvent->angleDelta(),
+                    AEvent->buttons(), AEvent->modifiers() & ~Qt::ControlModifier, AEvent->phase(),
+                    AEvent->inverted(), AEvent->source(), AEvent->pointingDevice());
+  QsciScintilla::wheelEvent(&Plain);
+  AEvent->setAccepted(Plain.isAccepted());
+}
+
+template <typename THandler>
+void TCodeMemo::PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHandler) {
+  if (!(AEvent->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return AHandler(AEvent);
+  QMouseEvent Plain(AEvent->type(), AEvent->position(), AEvent->scenePosition(), AEvent->globalPosition(),
+                    AEvent->button(), AEvent->buttons(), AEvent->modifiers() & ~(Qt::AltModifier | Qt::MetaModifier),
+                    AEvent->source(), AEvent->pointingDevice());
+  Plain.setTimestamp(AEvent->timestamp());
+  AHandler(&Plain);
+  AEvent->setAccepted(Plain.isAccepted());
+}
+
+void TCodeMemo::mousePressEvent(QMouseEvent *AEvent) {
+  PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mousePressEvent(APlain); });
+}
+
+void TCodeMemo::mouseMoveEvent(QMouseEvent *AEvent) {
+  PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mouseMoveEvent(APlain); });
+}
+
+void TCodeMemo::mouseDoubleClickEvent(QMouseEvent *AEvent) {
+  PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mouseDoubleClickEvent(APlain); });
 }
 
 void TCodeMemo::SetSmartTabs(bool AOn) { FSmartTabs = AOn; }

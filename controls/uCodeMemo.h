@@ -13,11 +13,12 @@
 // A column inside a surrogate pair (a character beyond U+FFFF, two QString units and two columns)
 // means the pair's start; a range ending inside one takes the whole pair.
 
+#include <Qsci/qscicommand.h>
 #include <Qsci/qsciscintilla.h>
 #include <QByteArrayView>
 #include <QColor>
+#include <QKeyCombination>
 #include <QList>
-#include <QColor>
 #include <QStringList>
 
 class QPainter;
@@ -131,6 +132,17 @@ public:
   void SetGutterColors(const QColor &ABackground, const QColor &ALineNumbers, const QColor &AFoldLines);
   // Home goes to the line's first non-blank character first, then to column 0.
   void SetEnhancedHomeKey(bool AOn);
+
+  // The keys the control answers itself, besides typing text: caret movement by character, word,
+  // line, page and document (with Shift to select), Backspace and Delete with their Ctrl word
+  // forms, Enter, Tab and Shift+Tab, Insert, and undo and redo. Every other key is left to the
+  // window's commands. A key the window holds as the shortcut of an enabled command always goes to
+  // that command, so the key and the command's button do the same thing.
+  struct TEditorKey {
+    QKeyCombination Key;
+    QsciCommand::Command Command;
+  };
+  static const QList<TEditorKey> &EditorKeys();
   // Tab moves to the next word start of the line above, where there is one.
   void SetSmartTabs(bool AOn);
   // The caret's line drawn in these colours, or not highlighted.
@@ -158,6 +170,11 @@ signals:
   void MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos);
 
 protected:
+  bool event(QEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void wheelEvent(QWheelEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
   void mouseReleaseEvent(QMouseEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
@@ -174,6 +191,20 @@ private:
   struct TSelectionPlace {
     int AnchorX, AnchorY, CaretX, CaretY;
   };
+
+  // Replaces the control's own key map with EditorKeys().
+  void ApplyEditorKeys();
+  // The key as the key map names it: the keypad's keys as the main keys.
+  static QKeyCombination PressedKey(const QKeyEvent *AEvent);
+  static bool IsEditorKey(const QKeyEvent *AEvent);
+  // Printable text typed with no modifier but Shift (AltGr included).
+  static bool IsTyping(const QKeyEvent *AEvent);
+  // Whether an enabled command of the window has AEvent's key as its shortcut.
+  bool WindowCommandTakes(const QKeyEvent *AEvent) const;
+  // The document has one continuous selection: the modifiers that would start a rectangular or
+  // an added selection are taken off a mouse event before AHandler gets it.
+  template <typename THandler>
+  static void PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHandler);
 
   QByteArray fromMimeData(const QMimeData *ASource, bool &ARectangular) const override;
 

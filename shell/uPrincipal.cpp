@@ -170,7 +170,7 @@ void TFrmPrincipal::CreateLayout() {
   MainPages->setDocumentMode(true);
   MainPages->setMovable(false);
   MainPages->setFocusPolicy(Qt::NoFocus);
-  connect(MainPages, &QTabWidget::currentChanged, this, &TFrmPrincipal::MainPagesChange);
+  connect(MainPages, &QTabWidget::currentChanged, this, Guarded([this] { MainPagesChange(); }));
 
   auto *Corner = new QWidget(MainPages);
   auto *CornerLayout = new QHBoxLayout(Corner);
@@ -183,14 +183,14 @@ void TFrmPrincipal::CreateLayout() {
   BtnPagesList->setAutoRaise(true);
   BtnPagesList->setPopupMode(QToolButton::InstantPopup);
   auto *PagesList = new QMenu(BtnPagesList);
-  connect(PagesList, &QMenu::aboutToShow, this, [this, PagesList] { FillPagesList(PagesList); });
+  connect(PagesList, &QMenu::aboutToShow, this, Guarded([this, PagesList] { FillPagesList(PagesList); }));
   BtnPagesList->setMenu(PagesList);
   BtnPageClose = new QToolButton(Corner);
   BtnPageClose->setObjectName("BtnPageClose");
   BtnPageClose->setToolTip(QStringLiteral("Close the active page"));
   BtnPageClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   BtnPageClose->setAutoRaise(true);
-  connect(BtnPageClose, &QToolButton::clicked, this, &TFrmPrincipal::MainPagesCanClose);
+  connect(BtnPageClose, &QToolButton::clicked, this, Guarded([this] { MainPagesCanClose(); }));
   CornerLayout->addWidget(BtnPagesList);
   CornerLayout->addWidget(BtnPageClose);
   MainPages->setCornerWidget(Corner, Qt::TopRightCorner);

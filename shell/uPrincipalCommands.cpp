@@ -2,6 +2,7 @@
 
 #include "shell/uPrincipal.h"
 
+#include "common/uApplication.h"
 #include "controls/uIconTable.h"
 #include "controls/uRibbon.h"
 #include "editor/uEditor.h"
@@ -10,13 +11,33 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
-#include <array>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int CNoImage = -1;
+
+using TWindowHandler = void (TFrmPrincipal::*)();
+using TEditorOperation = void (*)(TFrmEditor &);
+
+// What a command runs: a handler of the window, or one operation of the active editor, which
+// does nothing while a help page or no page is active.
+struct TCommandRun {
+  TWindowHandler Window = nullptr;
+  TEditorOperation Editor = nullptr;
+};
+constexpr TCommandRun OnWindow(TWindowHandler AHandler) { return {AHandler, nullptr}; }
+constexpr TCommandRun OnEditor(TEditorOperation AOperation) { return {nullptr, AOperation}; }
+// The item is shown and can be pressed, but runs nothing yet.
+constexpr TCommandRun CNothing{};
+
+constexpr TEditorOperation CPasteAtCaret = [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); };
+
+enum TCommandStart { csEnabled, csDisabled, csToggleDown };
+
+const char *const CImageProperty = "ImageIndex";
+const char *const CDescriptionProperty = "Description";
+
+QString DescriptionOf(const QAction *AAction) { return AAction->property(CDescriptionProperty).toString(); }
 
 struct TCommand {
   QAction *TFrmPrincipal::*Item;
@@ -26,106 +47,116 @@ struct TCommand {
   const char *Shortcut;
   int Image;
   const char *Category;
-  bool EnabledAtStart = true;
-  bool Toggle = false;
-  void (TFrmPrincipal::*Click)() = nullptr;
+  TCommandStart Start;
+  TCommandRun Run;
 };
 
-// Every command item once: the menus, the ribbon, the toolbars and the context menu place these.
-const std::array<TCommand, 44> CCommands = {{
-    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "", 0, "File", true, false,
-     &TFrmPrincipal::BtnFileNewSRCClick},
-    {&TFrmPrincipal::BtnFileNewSRC, "BtnFileNewSRC", "VEK Script", "Create a new SRC file", "", 1, "File", true, false,
-     &TFrmPrincipal::BtnFileNewSRCClick},
-    {&TFrmPrincipal::BtnFileNewINC, "BtnFileNewINC", "VEK Include", "Create a new INC file", "", 2, "File", true, false,
-     &TFrmPrincipal::BtnFileNewINCClick},
-    {&TFrmPrincipal::BtnFileNewCFG, "BtnFileNewCFG", "VEK Config", "Create a new CFG file", "", 3, "File", true, false,
-     &TFrmPrincipal::BtnFileNewCFGClick},
-    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File", true, false,
-     &TFrmPrincipal::BtnFileOpenClick},
-    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", false},
-    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6,
-     "File"},
-    {&TFrmPrincipal::BtnEditUndo, "BtnEditUndo", "Undo", "", "", 7, "Edit"},
-    {&TFrmPrincipal::BtnEditRedo, "BtnEditRedo", "Redo", "", "", 8, "Edit"},
-    {&TFrmPrincipal::BtnEditSelectAll, "BtnEditSelectAll", "Select all", "", "Ctrl+A", 9, "Edit"},
-    {&TFrmPrincipal::BtnEditCut, "BtnEditCut", "Cut", "", "Ctrl+X", 10, "Edit", false},
-    {&TFrmPrincipal::BtnEditCopy, "BtnEditCopy", "Copy", "", "Ctrl+C", 11, "Edit", false},
-    {&TFrmPrincipal::BtnEditDelete, "BtnEditDelete", "Delete", "", "Del", 12, "Edit", false},
-    {&TFrmPrincipal::BtnEditPaste, "BtnEditPaste", "Paste", "", "", 13, "Edit", false},
-    {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, "BtnEditPasteAtCurrentPosition", "Paste", "", "Ctrl+V", 13, "Edit"},
-    {&TFrmPrincipal::BtnEditPasteCurrent, "BtnEditPasteCurrent", "At current position", "", "", 14, "Edit"},
-    {&TFrmPrincipal::BtnEditPasteBegin, "BtnEditPasteBegin", "At begin of file", "", "", 15, "Edit"},
-    {&TFrmPrincipal::BtnEditPasteEnd, "BtnEditPasteEnd", "At end of file", "", "", 16, "Edit"},
-    {&TFrmPrincipal::dxBarLargeButton17, "dxBarLargeButton17", "Find text", "", "Ctrl+F", 17, "Search"},
-    {&TFrmPrincipal::dxBarLargeButton19, "dxBarLargeButton19", "Find selection", "", "Ctrl+Alt+F", 18, "Search"},
-    {&TFrmPrincipal::dxBarLargeButton20, "dxBarLargeButton20", "Find previous", "", "F2", 19, "Search"},
-    {&TFrmPrincipal::dxBarLargeButton21, "dxBarLargeButton21", "Find next", "", "F3", 20, "Search"},
-    {&TFrmPrincipal::dxBarLargeButton18, "dxBarLargeButton18", "Replace text", "", "Ctrl+R", 21, "Search"},
-    {&TFrmPrincipal::BtnSearchGoToLine, "BtnSearchGoToLine", "Go to line", "", "", 37, "Search"},
-    {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "", 38, "Search"},
-    {&TFrmPrincipal::BtnCodeIndentIncrease, "BtnCodeIndentIncrease", "Increase indent", "", "Ctrl+I", 22, "Code"},
-    {&TFrmPrincipal::BtnCodeIndentDecrease, "BtnCodeIndentDecrease", "Decrease indent", "", "Ctrl+U", 23, "Code"},
-    {&TFrmPrincipal::BtnCodeReindent, "BtnCodeReindent", "Reindent", "", "", 24, "Code"},
-    {&TFrmPrincipal::BtnCodeUppercase, "BtnCodeUppercase", "Uppercase", "", "", 27, "Code"},
-    {&TFrmPrincipal::BtnCodeLowercase, "BtnCodeLowercase", "Lowercase", "", "", 28, "Code"},
-    {&TFrmPrincipal::BtnCodeCapitalize, "BtnCodeCapitalize", "Capitalize", "", "", 29, "Code"},
-    {&TFrmPrincipal::BtnCodeComment, "BtnCodeComment", "Comment lines", "", "Ctrl+Alt+C", 39, "Code"},
-    {&TFrmPrincipal::BtnCodeUncomment, "BtnCodeUncomment", "Remove comments", "", "Ctrl+Alt+V", 40, "Code"},
-    {&TFrmPrincipal::BtnSettings, "BtnSettings", "Settings", "", "", 25, "Application"},
-    {&TFrmPrincipal::BtnExit, "BtnExit", "Exit", "", "", 26, "Application", true, false, &TFrmPrincipal::BtnExitClick},
-    {&TFrmPrincipal::BtnExplorerExpand, "BtnExplorerExpand", "Expand all", "", "", 31, "File Explorer"},
-    {&TFrmPrincipal::BtnExplorerCollapse, "BtnExplorerCollapse", "Collapse all", "", "", 32, "File Explorer"},
-    {&TFrmPrincipal::BtnExplorerMakeRoot, "BtnExplorerMakeRoot", "Make root", "", "", 33, "File Explorer"},
-    {&TFrmPrincipal::BtnExplorerRestoreRoot, "BtnExplorerRestoreRoot", "Restore root", "", "", 34, "File Explorer"},
-    {&TFrmPrincipal::BtnExplorerShowSRC, "BtnExplorerShowSRC", "Toggle show script files", "", "", 1, "File Explorer",
-     true, true},
-    {&TFrmPrincipal::BtnExplorerShowINC, "BtnExplorerShowINC", "Toggle show include files", "", "", 2, "File Explorer",
-     true, true},
-    {&TFrmPrincipal::BtnExplorerShowCFG, "BtnExplorerShowCFG", "Toggle show config files", "", "", 3, "File Explorer",
-     true, true},
-    {&TFrmPrincipal::BtnToolsColorPalette, "BtnToolsColorPalette", "Color palette", "", "", 35, "Tools"},
-    {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools"},
-}};
+// Every command item once, with what it runs; the application menu, the ribbon, the toolbars and
+// the context menu only place these.
+const TCommand CCommands[] = {
+    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "", 0, "File", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnFileNewSRCClick)},
+    {&TFrmPrincipal::BtnFileNewSRC, "BtnFileNewSRC", "VEK Script", "Create a new SRC file", "", 1, "File", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnFileNewSRCClick)},
+    {&TFrmPrincipal::BtnFileNewINC, "BtnFileNewINC", "VEK Include", "Create a new INC file", "", 2, "File", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnFileNewINCClick)},
+    {&TFrmPrincipal::BtnFileNewCFG, "BtnFileNewCFG", "VEK Config", "Create a new CFG file", "", 3, "File", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnFileNewCFGClick)},
+    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnFileOpenClick)},
+    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", csDisabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.SaveFile(); })},
+    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6, "File",
+     csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.SaveFileAs(); })},
 
-// The commands that act on the active document: each runs one operation of the active editor, and
-// does nothing while a help page or no page is active.
-struct TDocumentCommand {
-  QAction *TFrmPrincipal::*Item;
-  std::function<void(TFrmEditor &)> Run;
+    {&TFrmPrincipal::BtnEditUndo, "BtnEditUndo", "Undo", "", "", 7, "Edit", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Undo(); })},
+    {&TFrmPrincipal::BtnEditRedo, "BtnEditRedo", "Redo", "", "", 8, "Edit", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Redo(); })},
+    {&TFrmPrincipal::BtnEditSelectAll, "BtnEditSelectAll", "Select all", "", "Ctrl+A", 9, "Edit", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.SelectAll(); })},
+    {&TFrmPrincipal::BtnEditCut, "BtnEditCut", "Cut", "", "Ctrl+X", 10, "Edit", csDisabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Cut(); })},
+    {&TFrmPrincipal::BtnEditCopy, "BtnEditCopy", "Copy", "", "Ctrl+C", 11, "Edit", csDisabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Copy(); })},
+    {&TFrmPrincipal::BtnEditDelete, "BtnEditDelete", "Delete", "", "Del", 12, "Edit", csDisabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.DeleteText(); })},
+    {&TFrmPrincipal::BtnEditPaste, "BtnEditPaste", "Paste", "", "", 13, "Edit", csDisabled, OnEditor(CPasteAtCaret)},
+    {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, "BtnEditPasteAtCurrentPosition", "Paste", "", "Ctrl+V", 13,
+     "Edit", csEnabled, OnEditor(CPasteAtCaret)},
+    {&TFrmPrincipal::BtnEditPasteCurrent, "BtnEditPasteCurrent", "At current position", "", "", 14, "Edit",
+     csEnabled, OnEditor(CPasteAtCaret)},
+    {&TFrmPrincipal::BtnEditPasteBegin, "BtnEditPasteBegin", "At begin of file", "", "", 15, "Edit", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Paste(ppBegin); })},
+    {&TFrmPrincipal::BtnEditPasteEnd, "BtnEditPasteEnd", "At end of file", "", "", 16, "Edit", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Paste(ppEnd); })},
+
+    {&TFrmPrincipal::dxBarLargeButton17, "dxBarLargeButton17", "Find text", "", "Ctrl+F", 17, "Search", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::dxBarLargeButton19, "dxBarLargeButton19", "Find selection", "", "Ctrl+Alt+F", 18, "Search",
+     csEnabled, CNothing},
+    {&TFrmPrincipal::dxBarLargeButton20, "dxBarLargeButton20", "Find previous", "", "F2", 19, "Search", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::dxBarLargeButton21, "dxBarLargeButton21", "Find next", "", "F3", 20, "Search", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::dxBarLargeButton18, "dxBarLargeButton18", "Replace text", "", "Ctrl+R", 21, "Search", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::BtnSearchGoToLine, "BtnSearchGoToLine", "Go to line", "", "", 37, "Search", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnSearchGoToLineClick)},
+    {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "", 38, "Search", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnSearchSaveBookmarkClick)},
+
+    {&TFrmPrincipal::BtnCodeIndentIncrease, "BtnCodeIndentIncrease", "Increase indent", "", "Ctrl+I", 22, "Code",
+     csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.IndentIncrease(); })},
+    {&TFrmPrincipal::BtnCodeIndentDecrease, "BtnCodeIndentDecrease", "Decrease indent", "", "Ctrl+U", 23, "Code",
+     csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.IndentDecrease(); })},
+    {&TFrmPrincipal::BtnCodeReindent, "BtnCodeReindent", "Reindent", "", "", 24, "Code", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Reindent(); })},
+    {&TFrmPrincipal::BtnCodeUppercase, "BtnCodeUppercase", "Uppercase", "", "", 27, "Code", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.ConvertToUppercase(); })},
+    {&TFrmPrincipal::BtnCodeLowercase, "BtnCodeLowercase", "Lowercase", "", "", 28, "Code", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.ConvertToLowercase(); })},
+    {&TFrmPrincipal::BtnCodeCapitalize, "BtnCodeCapitalize", "Capitalize", "", "", 29, "Code", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.ConvertToCapitalize(); })},
+    {&TFrmPrincipal::BtnCodeComment, "BtnCodeComment", "Comment lines", "", "Ctrl+Alt+C", 39, "Code", csEnabled,
+     OnEditor([](TFrmEditor &AEditor) { AEditor.Comment(); })},
+    {&TFrmPrincipal::BtnCodeUncomment, "BtnCodeUncomment", "Remove comments", "", "Ctrl+Alt+V", 40, "Code",
+     csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.Uncomment(); })},
+
+    {&TFrmPrincipal::BtnSettings, "BtnSettings", "Settings", "", "", 25, "Application", csEnabled, CNothing},
+    {&TFrmPrincipal::BtnExit, "BtnExit", "Exit", "", "", 26, "Application", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnExitClick)},
+
+    {&TFrmPrincipal::BtnExplorerExpand, "BtnExplorerExpand", "Expand all", "", "", 31, "File Explorer", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::BtnExplorerCollapse, "BtnExplorerCollapse", "Collapse all", "", "", 32, "File Explorer",
+     csEnabled, CNothing},
+    {&TFrmPrincipal::BtnExplorerMakeRoot, "BtnExplorerMakeRoot", "Make root", "", "", 33, "File Explorer", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::BtnExplorerRestoreRoot, "BtnExplorerRestoreRoot", "Restore root", "", "", 34, "File Explorer",
+     csEnabled, CNothing},
+    {&TFrmPrincipal::BtnExplorerShowSRC, "BtnExplorerShowSRC", "Toggle show script files", "", "", 1,
+     "File Explorer", csToggleDown, CNothing},
+    {&TFrmPrincipal::BtnExplorerShowINC, "BtnExplorerShowINC", "Toggle show include files", "", "", 2,
+     "File Explorer", csToggleDown, CNothing},
+    {&TFrmPrincipal::BtnExplorerShowCFG, "BtnExplorerShowCFG", "Toggle show config files", "", "", 3,
+     "File Explorer", csToggleDown, CNothing},
+
+    {&TFrmPrincipal::BtnToolsColorPalette, "BtnToolsColorPalette", "Color palette", "", "", 35, "Tools", csEnabled,
+     CNothing},
+    {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools",
+     csEnabled, CNothing},
 };
 
-const std::vector<TDocumentCommand> &DocumentCommands() {
-  static const std::vector<TDocumentCommand> Commands = {
-      {&TFrmPrincipal::BtnFileSave, [](TFrmEditor &AEditor) { AEditor.SaveFile(); }},
-      {&TFrmPrincipal::BtnFileSaveAs, [](TFrmEditor &AEditor) { AEditor.SaveFileAs(); }},
-      {&TFrmPrincipal::BtnEditUndo, &TFrmEditor::Undo},
-      {&TFrmPrincipal::BtnEditRedo, &TFrmEditor::Redo},
-      {&TFrmPrincipal::BtnEditSelectAll, &TFrmEditor::SelectAll},
-      {&TFrmPrincipal::BtnEditCut, &TFrmEditor::Cut},
-      {&TFrmPrincipal::BtnEditCopy, &TFrmEditor::Copy},
-      {&TFrmPrincipal::BtnEditDelete, &TFrmEditor::DeleteText},
-      {&TFrmPrincipal::BtnEditPaste, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
-      {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
-      {&TFrmPrincipal::BtnEditPasteCurrent, [](TFrmEditor &AEditor) { AEditor.Paste(ppCurrent); }},
-      {&TFrmPrincipal::BtnEditPasteBegin, [](TFrmEditor &AEditor) { AEditor.Paste(ppBegin); }},
-      {&TFrmPrincipal::BtnEditPasteEnd, [](TFrmEditor &AEditor) { AEditor.Paste(ppEnd); }},
-      {&TFrmPrincipal::BtnCodeIndentIncrease, &TFrmEditor::IndentIncrease},
-      {&TFrmPrincipal::BtnCodeIndentDecrease, &TFrmEditor::IndentDecrease},
-      {&TFrmPrincipal::BtnCodeReindent, &TFrmEditor::Reindent},
-      {&TFrmPrincipal::BtnCodeUppercase, &TFrmEditor::ConvertToUppercase},
-      {&TFrmPrincipal::BtnCodeLowercase, &TFrmEditor::ConvertToLowercase},
-      {&TFrmPrincipal::BtnCodeCapitalize, &TFrmEditor::ConvertToCapitalize},
-      {&TFrmPrincipal::BtnCodeComment, &TFrmEditor::Comment},
-      {&TFrmPrincipal::BtnCodeUncomment, &TFrmEditor::Uncomment},
-  };
-  return Commands;
+// Runs a command; an error it raises is shown and stops there.
+void RunCommand(TFrmPrincipal &AWindow, const TCommand &ACommand) {
+  RunGuarded([&] {
+    if (ACommand.Run.Window)
+      (AWindow.*ACommand.Run.Window)();
+    else if (ACommand.Run.Editor && AWindow.ActiveEditor())
+      ACommand.Run.Editor(*AWindow.CurrentEditor());
+  });
 }
-
-const char *const CImageProperty = "ImageIndex";
-const char *const CDescriptionProperty = "Description";
-
-QString DescriptionOf(const QAction *AAction) { return AAction->property(CDescriptionProperty).toString(); }
 
 }  // namespace
 
@@ -135,21 +166,17 @@ void TFrmPrincipal::CreateCommands() {
     Action->setObjectName(QString::fromUtf8(Command.Name));
     Action->setToolTip(Action->text());
     Action->setShortcut(QKeySequence(QString::fromUtf8(Command.Shortcut)));
-    Action->setEnabled(Command.EnabledAtStart);
-    Action->setCheckable(Command.Toggle);
-    Action->setChecked(Command.Toggle);
+    Action->setEnabled(Command.Start != csDisabled);
+    Action->setCheckable(Command.Start == csToggleDown);
+    Action->setChecked(Command.Start == csToggleDown);
     Action->setProperty(CImageProperty, Command.Image);
     Action->setProperty(CDescriptionProperty, QString::fromUtf8(Command.Description));
     Action->setProperty("Category", QString::fromUtf8(Command.Category));
-    if (Command.Click) connect(Action, &QAction::triggered, this, Command.Click);
+    connect(Action, &QAction::triggered, this, [this, &Command] { RunCommand(*this, Command); });
     this->*Command.Item = Action;
     // Shortcuts work wherever the item is placed, or not placed at all, while the window is active.
     addAction(Action);
   }
-  for (const TDocumentCommand &Command : DocumentCommands())
-    connect(this->*Command.Item, &QAction::triggered, this, [this, Run = Command.Run] {
-      if (ActiveEditor()) Run(*CurrentEditor());
-    });
   RefreshCommandIcons();
 
   PopupNewFile = new QMenu(this);
@@ -159,9 +186,7 @@ void TFrmPrincipal::CreateCommands() {
 
   BtnSearchGoToBookmark = new QMenu(QStringLiteral("Go to bookmark"), this);
   BtnSearchGoToBookmark->setObjectName("BtnSearchGoToBookmark");
-  connect(BtnSearchGoToBookmark, &QMenu::aboutToShow, this, &TFrmPrincipal::BtnSearchBookmarksGetData);
-  connect(BtnSearchGoToLine, &QAction::triggered, this, &TFrmPrincipal::BtnSearchGoToLineClick);
-  connect(BtnSearchSaveBookmark, &QAction::triggered, this, &TFrmPrincipal::BtnSearchSaveBookmarkClick);
+  connect(BtnSearchGoToBookmark, &QMenu::aboutToShow, this, Guarded([this] { BtnSearchBookmarksGetData(); }));
 
   PopupPaste = new QMenu(this);
   PopupPaste->setObjectName("PopupPaste");
@@ -225,7 +250,7 @@ void TFrmPrincipal::CreateRibbon() {
   Tools->AddAction(BtnToolsColorPalette, risAuto);
   Tools->AddAction(BtnToolsHexConversor, risAuto);
 
-  connect(MainRibbon, &TRibbon::HelpButtonClick, this, &TFrmPrincipal::MainRibbonHelpButtonClick);
+  connect(MainRibbon, &TRibbon::HelpButtonClick, this, Guarded([this] { MainRibbonHelpButtonClick(); }));
   MainRibbon->SetHelpTip(QStringLiteral("VEK Scripter Help"), TIconTable::Pixmap(41, 32),
                          QStringLiteral("Opens the help pages in a tab of their own."),
                          QStringLiteral("VEK Scripter, the editor for VEKScript"));

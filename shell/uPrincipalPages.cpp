@@ -3,6 +3,7 @@
 
 #include "shell/uPrincipal.h"
 
+#include "common/uApplication.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uStatusBar.h"
 #include "editor/uBookmark.h"
@@ -75,7 +76,7 @@ void TFrmPrincipal::BtnSearchBookmarksGetData() {
   const TCodeMemo *Memo = CurrentEditor()->Memo;
   for (int Marker = 0; Marker < Memo->MarkerCount(); ++Marker)
     connect(BtnSearchGoToBookmark->addAction(Memo->MarkerDisplayName(Marker)), &QAction::triggered, this,
-            [this, Marker] { BtnSearchBookmarksClick(Marker); });
+            Guarded([this, Marker] { BtnSearchBookmarksClick(Marker); }));
 }
 
 void TFrmPrincipal::BtnSearchBookmarksClick(int AMarker) {
@@ -130,7 +131,7 @@ void TFrmPrincipal::FillPagesList(QMenu *AMenu) {
     QAction *Entry = AMenu->addAction(MainPages->tabIcon(Index), MainPages->tabText(Index));
     Entry->setCheckable(true);
     Entry->setChecked(Index == MainPages->currentIndex());
-    connect(Entry, &QAction::triggered, MainPages, [this, Index] { MainPages->setCurrentIndex(Index); });
+    connect(Entry, &QAction::triggered, MainPages, Guarded([this, Index] { MainPages->setCurrentIndex(Index); }));
   }
 }
 

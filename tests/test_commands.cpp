@@ -1,10 +1,10 @@
-#include "common/uApplication.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uStatusBar.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
+#include "controls/uRibbon.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
 
@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -62,6 +63,9 @@ private slots:
   void PasteFollowsTheClipboardAtTheNextReport();
   void ContextMenuHoldsTheCommandItems();
   void ShortcutReachesTheCommandFromTheText();
+  void ShortcutAndButtonDoTheSame_data();
+  void ShortcutAndButtonDoTheSame();
+  void FailedCommandShowsItsErrorAndTheWindowGoesOn();
   void GoToLineMovesTheCaret();
   void BookmarksListFollowsTheActiveEditor();
 };
@@ -148,6 +152,93 @@ void TTestCommands::ShortcutReachesTheCommandFromTheText() {
   QCOMPARE(Editor->Memo->Lines(), QStringList({"//abc"}));
 }
 
+void TTestCommands::ShortcutAndButtonDoTheSame_data() {
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QStringList>("expected");
+  // Each starts on "    Abc deF" / "  gHi" with "bc deF" / "  g" selected.
+  QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << "BtnEditDelete" << QStringList({"    AHi"});
+  QTest::newRow("Increase indent") << (Qt::CTRL | Qt::Key_I) << "BtnCodeIndentIncrease"
+                                   << QStringList({"            Abc deF", "          gHi"});
+  QTest::newRow("Decrease indent") << (Qt::CTRL | Qt::Key_U) << "BtnCodeIndentDecrease"
+                                   << QStringList({"Abc deF", "gHi"});
+  // The case commands have no key; the control's own case keys are gone.
+  QTest::newRow("Ctrl+Shift+U is no upper case") << (Qt::CTRL | Qt::SHIFT | Qt::Key_U) << ""
+                                                 << QStringList({"    Abc deF", "  gHi"});
+  QTest::newRow("Uppercase") << QKeyCombination() << "BtnCodeUppercase" << QStringList({"    ABC DEF", "  GHI"});
+  QTest::newRow("Lowercase") << QKeyCombination() << "BtnCodeLowercase" << QStringList({"    abc def", "  ghi"});
+  QTest::newRow("Capitalize") << QKeyCombination() << "BtnCodeCapitalize" << QStringList({"    Abc Def", "  Ghi"});
+}
+
+void TTestCommands::ShortcutAndButtonDoTheSame() {
+  QFETCH(QKeyCombination, key);
+  QFETCH(QString, item);
+  QFETCH(QStringList, expected);
+  struct TOutcome {
+    QStringList Lines;
+    QString Selection;
+    int X, Y;
+  };
+  const auto Run = [&](const std::function<void(TFrmEditor *)> &APress) {
+    TFrmEditor *Editor = NewEditor({"    Abc deF", "  gHi"});
+    Editor->Memo->SetSelStart(5, 0);
+    Editor->Memo->SetSelEnd(3, 1);
+    Editor->Memo->setFocus();
+    APress(Editor);
+    return TOutcome{Editor->Memo->Lines(), Editor->Memo->Selection(), Editor->Memo->CurX(), Editor->Memo->CurY()};
+  };
+  const TOutcome ByKey = Run([key](TFrmEditor *AEditor) {
+    if (key.key() != Qt::Key_unknown) QTest::keyClick(AEditor->Memo, key.key(), key.keyboardModifiers());
+  });
+  QCOMPARE(ByKey.Lines, item.isEmpty() || key.key() != Qt::Key_unknown ? expected : ByKey.Lines);
+  if (item.isEmpty()) return;
+  // The button in the ribbon, or the entry of the context menu for what the ribbon lacks.
+  QAction *Action = FWindow->findChild<QAction *>(item);
+  const TOutcome ByButton = Run([this, Action](TFrmEditor *) {
+    QToolButton *Button = nullptr;
+    for (QToolButton *Candidate : FWindow->MainRibbon->findChildren<QToolButton *>())
+      if (Candidate->defaultAction() == Action && Candidate->isVisible()) Button = Candidate;
+    if (Button)
+      QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    else
+      Action->trigger();
+  });
+  QCOMPARE(ByButton.Lines, expected);
+  if (key.key() == Qt::Key_unknown) return;
+  QCOMPARE(ByKey.Selection, ByButton.Selection);
+  QCOMPARE(QPoint(ByKey.X, ByKey.Y), QPoint(ByButton.X, ByButton.Y));
+}
+
+void TTestCommands::FailedCommandShowsItsErrorAndTheWindowGoesOn() {
+  const QString FileName = FDir->filePath("full.src");
+  QVERIFY(WriteBytes(FileName, "old\r\n"));
+  FWindow->EditorOpen(FileName);
+  TFrmEditor *Editor = FWindow->CurrentEditor();
+  Editor->Memo->setFocus();
+  QTest::keyClicks(Editor->Memo, "new text that does not fit on the disk ");
+  QToolButton *SaveButton = nullptr;
+  for (QToolButton *Candidate : FWindow->MainRibbon->findChildren<QToolButton *>())
+    if (Candidate->defaultAction() == FWindow->BtnFileSave && Candidate->isVisible()) SaveButton = Candidate;
+  QVERIFY(SaveButton);
+  {
+    TFileSizeLimit Full;
+    TMessageBoxAnswerer Answerer;
+    // An error crossing Qt's dispatch would end this test program: it runs without the
+    // application's last-resort handler.
+    QTest::mouseClick(SaveButton, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QCOMPARE(Answerer.Texts.size(), 1);
+    QVERIFY2(Answerer.Texts.constFirst().contains(FileName), qPrintable(Answerer.Texts.constFirst()));
+  }
+  QVERIFY(Editor->Memo->Modified());
+  QVERIFY(FWindow->BtnFileSave->isEnabled());
+  QVERIFY(!SaveButton->isDown());
+  QCOMPARE(ReadBytes(FileName), QByteArray("old\r\n"));
+  // The window goes on: the same button saves once the disk has room.
+  QTest::mouseClick(SaveButton, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  QVERIFY(!Editor->Memo->Modified());
+  QVERIFY(ReadBytes(FileName).startsWith("new text"));
+}
+
 void TTestCommands::GoToLineMovesTheCaret() {
   QStringList Lines;
   for (int I = 0; I < 50; ++I) Lines.append(QString::number(I));
@@ -190,7 +281,8 @@ void TTestCommands::BookmarksListFollowsTheActiveEditor() {
 }
 
 int main(int argc, char *argv[]) {
-  TApplication Application(argc, argv);
+  // Without the application's last-resort handler: every command must stop its own errors.
+  QApplication Application(argc, argv);
   TTestCommands Test;
   return QTest::qExec(&Test, argc, argv);
 }

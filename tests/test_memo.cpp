@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -23,8 +24,31 @@ QList<int> MarkedLines(const TCodeMemo &AMemo) {
   return Lines;
 }
 
+
+// What a key can change in the control: the text, the caret and the selection, the view, the
+// typing mode and the zoom.
+struct TMemoState {
+  QStringList Lines;
+  long Caret, Anchor, FirstLine, XOffset, Overtype, Zoom, Selections, Rectangle;
+  friend bool operator==(const TMemoState &, const TMemoState &) = default;
+};
+
+TMemoState StateOf(const TCodeMemo &AMemo) {
+  const auto Sci = [&AMemo](unsigned int AMessage) { return long(AMemo.SendScintilla(AMessage)); };
+  return {AMemo.Lines(),
+          Sci(QsciScintillaBase::SCI_GETCURRENTPOS),
+          Sci(QsciScintillaBase::SCI_GETANCHOR),
+          Sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE),
+          Sci(QsciScintillaBase::SCI_GETXOFFSET),
+          Sci(QsciScintillaBase::SCI_GETOVERTYPE),
+          Sci(QsciScintillaBase::SCI_GETZOOM),
+          Sci(QsciScintillaBase::SCI_GETSELECTIONS),
+          Sci(QsciScintillaBase::SCI_SELECTIONISRECTANGLE)};
+}
+
+QString KeyName(QKeyCombination AKey) { return QKeySequence(AKey).toString(); }
+
 enum TWritePath { wpLoadLines, wpSetText, wpSetLine, wpInsertText, wpInsertTextAtXY };
-enum TPasteWay { pwMethod, pwCtrlV, pwShiftInsert };
 enum TRewrite { rwSetLine, rwDeleteTextAtXY };
 
 }  // namespace
@@ -34,14 +58,6 @@ class TTestMemo : public QObject {
 
 private:
   std::unique_ptr<TCodeMemo> Memo;
-
-  void Paste(TPasteWay AWay) {
-    switch (AWay) {
-      case pwMethod: Memo->PasteFromClipBoard(); break;
-      case pwCtrlV: QTest::keyClick(Memo.get(), Qt::Key_V, Qt::ControlModifier); break;
-      case pwShiftInsert: QTest::keyClick(Memo.get(), Qt::Key_Insert, Qt::ShiftModifier); break;
-    }
-  }
 
 private slots:
   void init() {
@@ -219,22 +235,113 @@ private slots:
     QCOMPARE(Memo->Lines(), QStringList{QString(TabSize, u' ')});
   }
 
+  // Every key with every modifier, pressed in the middle of a document with both an undo and a
+  // redo step: only the keys chosen for the control may do anything besides typing text.
+  void OnlyChosenKeysAct() {
+    QStringList Text;
+    for (int Line = 0; Line < 80; ++Line) Text.append(QStringLiteral("alpha beta gamma delta ") + QString::number(Line));
+    Memo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Memo.get()));
+    const auto Prepare = [&] {
+      Memo->LoadLines(Text);
+      Memo->SetCursor(8, 40);
+      Memo->InsertText(QStringLiteral("x"));
+      Memo->InsertText(QStringLiteral("y"));
+      Memo->Undo();
+      Memo->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 30);
+      Memo->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 8);
+      Memo->SendScintilla(QsciScintillaBase::SCI_SETOVERTYPE, 0ul);
+    };
+    QList<Qt::Key> Keys = {Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Backspace, Qt::Key_Return,
+                           Qt::Key_Enter,  Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_Home,      Qt::Key_End,
+                           Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,   Qt::Key_Down,      Qt::Key_PageUp,
+                           Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Plus,   Qt::Key_Minus,     Qt::Key_Equal,
+                           Qt::Key_Slash,  Qt::Key_Backslash, Qt::Key_BracketLeft, Qt::Key_BracketRight,
+                           Qt::Key_Comma,  Qt::Key_Period, Qt::Key_Semicolon, Qt::Key_Apostrophe};
+    for (int Key = Qt::Key_A; Key <= Qt::Key_Z; ++Key) Keys.append(Qt::Key(Key));
+    for (int Key = Qt::Key_0; Key <= Qt::Key_9; ++Key) Keys.append(Qt::Key(Key));
+    for (int Key = Qt::Key_F1; Key <= Qt::Key_F12; ++Key) Keys.append(Qt::Key(Key));
+    const Qt::KeyboardModifier Modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::MetaModifier};
+    QStringList Bound;
+    QStringList Untyped;
+    for (const Qt::Key Key : Keys) {
+      for (int Mask = 0; Mask < 16; ++Mask) {
+        Qt::KeyboardModifiers Held;
+        for (int Bit = 0; Bit < 4; ++Bit)
+          if (Mask & (1 << Bit)) Held |= Modifiers[Bit];
+        Prepare();
+        const TMemoState Before = StateOf(*Memo);
+        QTest::keyClick(Memo.get(), Key, Held);
+        const TMemoState After = StateOf(*Memo);
+        const QKeyCombination Combination(Held, Key);
+        // Text keys type themselves, with or without Shift, and that is all they do.
+        const bool Printable = QChar::fromLatin1(QTest::keyToAscii(Key)).isPrint();
+        if (Printable && (Held & ~Qt::ShiftModifier) == Qt::NoModifier) {
+          if (After.Lines == Before.Lines) Untyped.append(KeyName(Combination));
+          continue;
+        }
+        if (!(After == Before)) Bound.append(KeyName(Combination));
+      }
+    }
+    QVERIFY2(Untyped.isEmpty(), qPrintable(Untyped.join(u' ')));
+    const QStringList Chosen = {
+        "Left",      "Shift+Left",  "Right",        "Shift+Right",     "Ctrl+Left",  "Ctrl+Shift+Left",
+        "Ctrl+Right", "Ctrl+Shift+Right", "Up",     "Shift+Up",        "Down",       "Shift+Down",
+        "Home",      "Shift+Home",  "End",          "Shift+End",       "PgUp",       "Shift+PgUp",
+        "PgDown",    "Shift+PgDown", "Ctrl+Home",   "Ctrl+Shift+Home", "Ctrl+End",   "Ctrl+Shift+End",
+        "Backspace", "Shift+Backspace", "Ctrl+Backspace", "Del",       "Ctrl+Del",   "Return",
+        "Shift+Return", "Enter",    "Shift+Enter",  "Tab",             "Shift+Backtab", "Ins",
+        "Ctrl+Z",    "Ctrl+Y",      "Ctrl+Shift+Z"};
+    std::sort(Bound.begin(), Bound.end());
+    QStringList Expected = Chosen;
+    std::sort(Expected.begin(), Expected.end());
+    QCOMPARE(Bound.join(u' '), Expected.join(u' '));
+  }
+
+  // A drag with Alt (or Super) held selects a plain stretch of text, never a rectangle.
+  void DragMakesOneContinuousSelection_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("Held");
+    QTest::addColumn<QString>("Selected");
+    const QString FromPress = QStringLiteral("pha beta gamma\r\ndelta epsilon\r\nzeta");
+    QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier) << FromPress;
+    QTest::newRow("Super") << Qt::KeyboardModifiers(Qt::MetaModifier) << FromPress;
+    // Shift extends the selection from where the caret was.
+    QTest::newRow("Alt+Shift") << (Qt::AltModifier | Qt::ShiftModifier) << QStringLiteral("al") + FromPress;
+  }
+  void DragMakesOneContinuousSelection() {
+    QFETCH(Qt::KeyboardModifiers, Held);
+    QFETCH(QString, Selected);
+    Memo->LoadLines({QStringLiteral("alpha beta gamma"), QStringLiteral("delta epsilon"), QStringLiteral("zeta eta")});
+    Memo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Memo.get()));
+    const auto PointAt = [this](int AX, int AY) {
+      const long Position = Memo->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, AY, AX);
+      return QPointF(Memo->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, Position),
+                     Memo->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, Position) + 3);
+    };
+    const auto Send = [this](QEvent::Type AType, QPointF APoint, Qt::MouseButtons AButtons,
+                             Qt::KeyboardModifiers AHeld) {
+      QMouseEvent Event(AType, APoint, Memo->viewport()->mapToGlobal(APoint), Qt::LeftButton, AButtons, AHeld);
+      QApplication::sendEvent(Memo->viewport(), &Event);
+    };
+    Send(QEvent::MouseButtonPress, PointAt(2, 0), Qt::LeftButton, Held);
+    Send(QEvent::MouseMove, PointAt(4, 2), Qt::LeftButton, Held);
+    Send(QEvent::MouseButtonRelease, PointAt(4, 2), Qt::NoButton, Held);
+    QCOMPARE(Memo->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE), 0l);
+    QCOMPARE(Memo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), 1l);
+    QVERIFY(Memo->hasSelectedText());
+    QCOMPARE(Memo->Selection(), Selected);
+  }
+
   void PasteNormalisesText_data() {
-    QTest::addColumn<int>("Way");
     QTest::addColumn<QString>("Clipboard");
     QTest::addColumn<QStringList>("Expected");
-    const std::pair<const char *, TPasteWay> Ways[] = {
-        {"method", pwMethod}, {"Ctrl+V", pwCtrlV}, {"Shift+Insert", pwShiftInsert}};
-    for (const auto &[Name, Way] : Ways) {
-      QTest::addRow("%s tab", Name) << int(Way) << QStringLiteral("a\tb") << QStringList{QStringLiteral("<a    b>")};
-      QTest::addRow("%s CR LF", Name) << int(Way) << QStringLiteral("a\r\nb")
-                                      << QStringList{QStringLiteral("<a"), QStringLiteral("b>")};
-      QTest::addRow("%s CR", Name) << int(Way) << QStringLiteral("a\rb")
-                                   << QStringList{QStringLiteral("<a"), QStringLiteral("b>")};
-    }
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringList{QStringLiteral("<a    b>")};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringList{QStringLiteral("<a"), QStringLiteral("b>")};
+    QTest::newRow("CR") << QStringLiteral("a\rb") << QStringList{QStringLiteral("<a"), QStringLiteral("b>")};
   }
   void PasteNormalisesText() {
-    QFETCH(int, Way);
     QFETCH(QString, Clipboard);
     QFETCH(QStringList, Expected);
     Memo->SetTabSize(4);
@@ -242,7 +349,7 @@ private slots:
     Memo->SetSelStart(1, 0);
     Memo->SetSelEnd(3, 0);
     QGuiApplication::clipboard()->setText(Clipboard);
-    Paste(TPasteWay(Way));
+    Memo->PasteFromClipBoard();
     QCOMPARE(Memo->Lines(), Expected);
     QCOMPARE(QPoint(Memo->CurX(), Memo->CurY()), QPoint(Expected.constLast().size() - 1, Expected.size() - 1));
     QVERIFY(Memo->Modified());
