@@ -378,7 +378,17 @@ int TCodeMemo::CurY() const { return int(Sci(SCI_LINEFROMPOSITION, Sci(SCI_GETCU
 
 void TCodeMemo::SetCursor(int AX, int AY) {
   TEditBatch Batch(*this);
-  Sci(SCI_GOTOPOS, PositionOf(AX, AY));
+  const long Position = PositionOf(AX, AY);
+  // Typing on a line hidden in a folded block would change text the user cannot see.
+  Sci(SCI_ENSUREVISIBLEENFORCEPOLICY, Sci(SCI_LINEFROMPOSITION, Position));
+  Sci(SCI_GOTOPOS, Position);
+  ForgetCaretColumn();
+}
+
+void TCodeMemo::ForgetCaretColumn() {
+  // Up and Down aim for the column Scintilla remembers; after a move by the program that is the
+  // caret's new column, not the one the user last moved from.
+  Sci(SCI_CHOOSECARETX);
 }
 
 int TCodeMemo::SelStartX() const { return ColumnOf(Sci(SCI_GETANCHOR)); }
@@ -392,11 +402,13 @@ int TCodeMemo::SelEndY() const { return CurY(); }
 void TCodeMemo::SetSelStart(int AX, int AY) {
   TEditBatch Batch(*this);
   Sci(SCI_SETSEL, PositionOf(AX, AY), Sci(SCI_GETCURRENTPOS));
+  ForgetCaretColumn();
 }
 
 void TCodeMemo::SetSelEnd(int AX, int AY) {
   TEditBatch Batch(*this);
   Sci(SCI_SETSEL, Sci(SCI_GETANCHOR), PositionOf(AX, AY));
+  ForgetCaretColumn();
 }
 
 QString TCodeMemo::Selection() const { return CrLfText(Sci(SCI_GETSELECTIONSTART), Sci(SCI_GETSELECTIONEND)); }
@@ -413,6 +425,7 @@ void TCodeMemo::DeleteSelection() {
   TEditBatch Batch(*this);
   Replace(Start, End, {});
   Sci(SCI_GOTOPOS, Start);
+  ForgetCaretColumn();
 }
 
 void TCodeMemo::InsertText(const QString &AText) {
@@ -420,6 +433,7 @@ void TCodeMemo::InsertText(const QString &AText) {
   // The target replacement is one undo step, the removed selection included.
   const long End = Replace(Sci(SCI_GETSELECTIONSTART), Sci(SCI_GETSELECTIONEND), NormalizeText(AText).toUtf8());
   Sci(SCI_GOTOPOS, End);
+  ForgetCaretColumn();
 }
 
 void TCodeMemo::InsertTextAtXY(const QString &AText, int AX, int AY) {
@@ -855,21 +869,18 @@ void TCodeMemo::SetActiveLine(bool AOn, const QColor &AText, const QColor &ABack
   Sci(SCI_INDICSETSTYLE, CActiveLineIndicator, INDIC_TEXTFORE);
   SendScintilla(SCI_INDICSETFORE, CActiveLineIndicator, AText);
   FActiveLineText = AOn;
-  FActiveLineTextLine = -1;
   HighlightActiveLineText();
 }
 
 void TCodeMemo::HighlightActiveLineText() {
-  // Scintilla has no text colour for the caret line: an indicator over the line gives it.
+  // Scintilla has no text colour for the caret line: an indicator over the line gives it. The
+  // indicator travels with its text, so an edit above may have carried it off the line it was put
+  // on: it is cleared wherever it is, which costs the same at any size.
   Sci(SCI_SETINDICATORCURRENT, CActiveLineIndicator);
-  if (FActiveLineTextLine >= 0 && FActiveLineTextLine < LineCount())
-    Sci(SCI_INDICATORCLEARRANGE, LineStart(FActiveLineTextLine),
-        Sci(SCI_POSITIONFROMLINE, FActiveLineTextLine + 1) - LineStart(FActiveLineTextLine));
-  FActiveLineTextLine = -1;
+  Sci(SCI_INDICATORCLEARRANGE, 0, Sci(SCI_GETLENGTH));
   if (!FActiveLineText) return;
-  FActiveLineTextLine = CurY();
-  Sci(SCI_INDICATORFILLRANGE, LineStart(FActiveLineTextLine),
-      LineEnd(FActiveLineTextLine) - LineStart(FActiveLineTextLine));
+  const int Line = CurY();
+  Sci(SCI_INDICATORFILLRANGE, LineStart(Line), LineEnd(Line) - LineStart(Line));
 }
 
 void TCodeMemo::SetCodeBlocks(bool AShow, const QColor &AColor) {

@@ -62,7 +62,8 @@ public:
   // either may come first. Without a selection both ends are the caret.
   int CurX() const;
   int CurY() const;
-  // Clears the selection and puts the caret at (AX, AY), both kept within the text.
+  // Clears the selection and puts the caret at (AX, AY), both kept within the text, unfolding
+  // the blocks that hide that line.
   void SetCursor(int AX, int AY);
   int SelStartX() const;
   int SelStartY() const;
@@ -230,6 +231,8 @@ private:
   // selection kept at their lines and columns.
   void RewriteRange(long AStart, long AEnd, QByteArrayView AText);
   TSelectionPlace SavedSelection() const;
+  // Makes the caret's column the one Up and Down keep to.
+  void ForgetCaretColumn();
   void RestoreSelection(const TSelectionPlace &APlace);
   bool ValidMarker(int AIndex) const { return AIndex >= 0 && AIndex < FMarkers.size(); }
   // Bookkeeping for every change Scintilla reports, typing and undo included.
@@ -260,7 +263,6 @@ private:
   QColor FCodeBlockColor;
   bool FActiveLineText = false;
   bool FActiveLineStale = false;
-  int FActiveLineTextLine = -1;
   int FModifiedMarker = -1;
   int FBookmarkMarker = -1;
   QList<TMarker> FMarkers;

@@ -299,6 +299,26 @@ private slots:
     QCOMPARE(Bound.join(u' '), Expected.join(u' '));
   }
 
+  // The caret line's text colour sits on the caret's line only, also after text arrives above.
+  void CaretLineColourFollowsTheCaret() {
+    Memo->LoadLines({"one", "two", "three", "four"});
+    Memo->SetActiveLine(true, Qt::yellow, Qt::darkBlue);
+    Memo->SetCursor(1, 2);
+    const auto ColouredLines = [this] {
+      QList<int> Lines;
+      for (int Line = 0; Line < Memo->LineCount(); ++Line) {
+        const long Start = Memo->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, Line);
+        if (Memo->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8ul, Start)) Lines.append(Line);
+      }
+      return Lines;
+    };
+    QCOMPARE(ColouredLines(), QList<int>({2}));
+    Memo->SetText(QStringLiteral("new\r\nlines\r\n") + Memo->Text());
+    QCOMPARE(ColouredLines(), QList<int>({Memo->CurY()}));
+    Memo->SetCursor(0, 5);
+    QCOMPARE(ColouredLines(), QList<int>({5}));
+  }
+
   // A drag with Alt (or Super) held selects a plain stretch of text, never a rectangle.
   void DragMakesOneContinuousSelection_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("Held");

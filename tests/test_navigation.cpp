@@ -269,6 +269,45 @@ private slots:
       QCOMPARE(Editor->Memo->Line(Editor->Memo->CurY()), QStringLiteral("line %1").arg(Index == 0 ? 10 : 20));
     }
   }
+
+  // A jump by the program lands where the user can see it: on a line that no fold hides, with the
+  // column Up and Down keep to taken from the new place.
+  void JumpsLandOnAVisibleLineAndColumn_data() {
+    QTest::addColumn<bool>("ByBookmark");
+    QTest::newRow("go to line") << false;
+    QTest::newRow("go to bookmark") << true;
+  }
+  void JumpsLandOnAVisibleLineAndColumn() {
+    QFETCH(bool, ByBookmark);
+    TFrmEditor Editor(nullptr);
+    Editor.resize(500, 300);
+    Editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Editor));
+    TCodeMemo *Memo = Editor.Memo;
+    Memo->LoadLines({"program Main()", "  var a := 1;", "  var b := 2;", "endprogram", "var after_the_block := 3;"});
+    Memo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
+    Memo->SetCursor(0, 2);
+    if (ByBookmark) Editor.SaveBookmark(QStringLiteral("inside"));
+    Memo->SendScintilla(QsciScintillaBase::SCI_FOLDLINE, 0ul, long(QsciScintillaBase::SC_FOLDACTION_CONTRACT));
+    QVERIFY(!Memo->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 2ul));
+    // The user's last column is far to the right, on the line after the block.
+    Memo->setFocus();
+    QTest::keyClick(Memo, Qt::Key_End);
+    QTest::keyClick(Memo, Qt::Key_Down);
+    QCOMPARE(Memo->CurY(), 4);
+
+    if (ByBookmark)
+      Editor.LoadBookmark(0);
+    else
+      Editor.GotoLine(3);
+    QVERIFY(Memo->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 2ul));
+    QTest::keyClick(Memo, Qt::Key_X);
+    QCOMPARE(Memo->Line(2), QStringLiteral("x  var b := 2;"));
+    QTest::keyClick(Memo, Qt::Key_Down);
+    QCOMPARE(QPoint(Memo->CurX(), Memo->CurY()), QPoint(1, 3));
+    QTest::keyClick(Memo, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Memo->Selection(), QStringLiteral("ndprogram\r\nv"));
+  }
 };
 
 QTEST_MAIN(TTestNavigation)
