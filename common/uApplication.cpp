@@ -7,14 +7,9 @@
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject *AReceiver, QEvent *AEvent) {
-  try {
-    return QApplication::notify(AReceiver, AEvent);
-  } catch (const std::exception &Error) {
-    ShowException(Error);
-  } catch (...) {
-    ShowError(UnexpectedErrorText());
-  }
-  return false;
+  bool Result = false;
+  RunGuarded([&] { Result = QApplication::notify(AReceiver, AEvent); });
+  return Result;
 }
 
 void TApplication::ShowException(const std::exception &AError) {

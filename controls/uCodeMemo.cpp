@@ -629,6 +629,7 @@ void TCodeMemo::ReportPending() {
 }
 
 void TCodeMemo::CheckCaret() {
+  KeepOneSelection();
   const long Caret = Sci(SCI_GETCURRENTPOS);
   const long Anchor = Sci(SCI_GETANCHOR);
   const bool Selected = Anchor != Caret;
@@ -649,6 +650,16 @@ void TCodeMemo::CheckCaret() {
   if (SelectionMoved) emit MemoSelectionChange();
   if (LineMoved) emit MemoActiveLineChange(Y);
   if (ColumnMoved) emit MemoColumnChange(X);
+}
+
+void TCodeMemo::KeepOneSelection() {
+  // Whatever way Scintilla found to make a rectangle or a second selection, the document keeps
+  // one continuous stretch between the main selection's ends.
+  if (Sci(SCI_GETSELECTIONS) == 1 && !Sci(SCI_SELECTIONISRECTANGLE)) return;
+  const long Anchor = Sci(SCI_GETANCHOR);
+  const long Caret = Sci(SCI_GETCURRENTPOS);
+  Sci(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
+  Sci(SCI_SETSEL, Anchor, Caret);
 }
 
 void TCodeMemo::focusInEvent(QFocusEvent *AEvent) {
@@ -785,6 +796,8 @@ void TCodeMemo::ApplyEditorKeys() {
   Commands->clearAlternateKeys();
   for (const TEditorKey &Key : EditorKeys()) {
     QsciCommand *Command = Commands->find(Key.Command);
+    // A command holds two keys at most.
+    Q_ASSERT(Command->alternateKey() == 0);
     if (Command->key() == 0)
       Command->setKey(Key.Key.toCombined());
     else
@@ -840,9 +853,11 @@ void TCodeMemo::wheelEvent(QWheelEvent *AEvent) {
 
 template <typename THandler>
 void TCodeMemo::PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHandler) {
-  if (!(AEvent->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return AHandler(AEvent);
+  // Ctrl (and, depending on the platform, Alt or Super) with the mouse starts a rectangle.
+  const Qt::KeyboardModifiers CSelectionModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (!(AEvent->modifiers() & CSelectionModifiers)) return AHandler(AEvent);
   QMouseEvent Plain(AEvent->type(), AEvent->position(), AEvent->scenePosition(), AEvent->globalPosition(),
-                    AEvent->button(), AEvent->buttons(), AEvent->modifiers() & ~(Qt::AltModifier | Qt::MetaModifier),
+                    AEvent->button(), AEvent->buttons(), AEvent->modifiers() & ~CSelectionModifiers,
                     AEvent->source(), AEvent->pointingDevice());
   Plain.setTimestamp(AEvent->timestamp());
   AHandler(&Plain);

@@ -202,8 +202,8 @@ private:
   static bool IsTyping(const QKeyEvent *AEvent);
   // Whether an enabled command of the window has AEvent's key as its shortcut.
   bool WindowCommandTakes(const QKeyEvent *AEvent) const;
-  // The document has one continuous selection: the modifiers that would start a rectangular or
-  // an added selection are taken off a mouse event before AHandler gets it.
+  // The document has one continuous selection: the modifiers that would start a rectangular
+  // selection are taken off a mouse event before AHandler gets it.
   template <typename THandler>
   static void PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHandler);
 
@@ -246,6 +246,8 @@ private:
   void ReportPending();
   // Reports a moved caret or a changed selection.
   void CheckCaret();
+  // Turns a rectangular or multiple selection back into one continuous selection.
+  void KeepOneSelection();
 
   // The spaces that take the caret on line ALine from its column to the next word start of the
   // nearest non-blank line above; empty when there is none.

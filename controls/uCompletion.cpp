@@ -1,5 +1,6 @@
 #include "controls/uCompletion.h"
 
+#include "common/uApplication.h"
 #include "controls/uCallParser.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uStyler.h"
@@ -171,8 +172,10 @@ TCompletion::TCompletion(TCodeMemo *AMemo)
   FList->setItemDelegate(FDelegate);
   SetBackground(Qt::black);
   connect(FList, &QListView::doubleClicked, this, [this](const QModelIndex &AIndex) {
-    FList->setCurrentIndex(AIndex);
-    AcceptSelection();
+    RunGuarded([&] {
+      FList->setCurrentIndex(AIndex);
+      AcceptSelection();
+    });
   });
 
   FHint->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
@@ -191,8 +194,8 @@ TCompletion::TCompletion(TCodeMemo *AMemo)
   FMemo->installEventFilter(this);
   FViewport = FMemo->viewport();
   FViewport->installEventFilter(this);
-  connect(FMemo, &TCodeMemo::MemoColumnChange, this, &TCompletion::OnCaretMoved);
-  connect(FMemo, &TCodeMemo::MemoActiveLineChange, this, &TCompletion::OnCaretMoved);
+  for (const auto Signal : {&TCodeMemo::MemoColumnChange, &TCodeMemo::MemoActiveLineChange})
+    connect(FMemo, Signal, this, Guarded([this] { OnCaretMoved(); }));
 }
 
 TCompletion::~TCompletion() {
@@ -452,10 +455,10 @@ void TCompletion::RefreshHint() {
   QString Html;
   int Done = 0;
   if (Parameter < Params.size()) {
-    const auto [Start, End] = Params[Parameter];
-    Html = FHintSignature.left(Start).toHtmlEscaped() + QStringLiteral("<b>") +
-           FHintSignature.mid(Start, End - Start).toHtmlEscaped() + QStringLiteral("</b>");
-    Done = End;
+    const auto [From, To] = Params[Parameter];
+    Html = FHintSignature.left(From).toHtmlEscaped() + QStringLiteral("<b>") +
+           FHintSignature.mid(From, To - From).toHtmlEscaped() + QStringLiteral("</b>");
+    Done = To;
   }
   Html += FHintSignature.mid(Done).toHtmlEscaped();
   FHint->setText(Html);

@@ -331,9 +331,9 @@ void TFrmPrincipal::closeEvent(QCloseEvent *AEvent) {
     AEvent->ignore();
     return;
   }
-  // The window closes even when the layout cannot be stored; the application shows that error.
+  // The window closes even when the layout cannot be stored; that error is shown first.
   AEvent->accept();
-  FormClose();
+  RunGuarded([this] { FormClose(); });
 }
 
 void TFrmPrincipal::BtnExitClick() { close(); }

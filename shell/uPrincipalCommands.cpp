@@ -44,6 +44,7 @@ struct TCommand {
   const char *Name;
   const char *Caption;
   const char *Description;
+  // One key, or several separated by "; ".
   const char *Shortcut;
   int Image;
   const char *Category;
@@ -75,15 +76,15 @@ const TCommand CCommands[] = {
      OnEditor([](TFrmEditor &AEditor) { AEditor.Redo(); })},
     {&TFrmPrincipal::BtnEditSelectAll, "BtnEditSelectAll", "Select all", "", "Ctrl+A", 9, "Edit", csEnabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.SelectAll(); })},
-    {&TFrmPrincipal::BtnEditCut, "BtnEditCut", "Cut", "", "Ctrl+X", 10, "Edit", csDisabled,
+    {&TFrmPrincipal::BtnEditCut, "BtnEditCut", "Cut", "", "Ctrl+X; Shift+Del", 10, "Edit", csDisabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.Cut(); })},
-    {&TFrmPrincipal::BtnEditCopy, "BtnEditCopy", "Copy", "", "Ctrl+C", 11, "Edit", csDisabled,
+    {&TFrmPrincipal::BtnEditCopy, "BtnEditCopy", "Copy", "", "Ctrl+C; Ctrl+Ins", 11, "Edit", csDisabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.Copy(); })},
     {&TFrmPrincipal::BtnEditDelete, "BtnEditDelete", "Delete", "", "Del", 12, "Edit", csDisabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.DeleteText(); })},
     {&TFrmPrincipal::BtnEditPaste, "BtnEditPaste", "Paste", "", "", 13, "Edit", csDisabled, OnEditor(CPasteAtCaret)},
-    {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, "BtnEditPasteAtCurrentPosition", "Paste", "", "Ctrl+V", 13,
-     "Edit", csEnabled, OnEditor(CPasteAtCaret)},
+    {&TFrmPrincipal::BtnEditPasteAtCurrentPosition, "BtnEditPasteAtCurrentPosition", "Paste", "",
+     "Ctrl+V; Shift+Ins", 13, "Edit", csEnabled, OnEditor(CPasteAtCaret)},
     {&TFrmPrincipal::BtnEditPasteCurrent, "BtnEditPasteCurrent", "At current position", "", "", 14, "Edit",
      csEnabled, OnEditor(CPasteAtCaret)},
     {&TFrmPrincipal::BtnEditPasteBegin, "BtnEditPasteBegin", "At begin of file", "", "", 15, "Edit", csEnabled,
@@ -165,7 +166,7 @@ void TFrmPrincipal::CreateCommands() {
     auto *Action = new QAction(QString::fromUtf8(Command.Caption), this);
     Action->setObjectName(QString::fromUtf8(Command.Name));
     Action->setToolTip(Action->text());
-    Action->setShortcut(QKeySequence(QString::fromUtf8(Command.Shortcut)));
+    Action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(Command.Shortcut)));
     Action->setEnabled(Command.Start != csDisabled);
     Action->setCheckable(Command.Start == csToggleDown);
     Action->setChecked(Command.Start == csToggleDown);

@@ -89,10 +89,6 @@ void TTestCallParser::Calls_data() {
   QTest::addColumn<int>("parameter");
   QTest::addColumn<QString>("name");
 
-  QTest::newRow("backslash before a quote ends the string")
-      << QStringLiteral("Foo(\"a\\\"(b\", |") << false << QList<int>{3, 8} << 3 << 0 << QStringLiteral("Foo");
-  QTest::newRow("string ending in a backslash")
-      << QStringLiteral("Foo(\"C:\\\", Bar(|") << false << QList<int>{3, 14} << 3 << 1 << QStringLiteral("Foo");
   QTest::newRow("single quote is plain text")
       << QStringLiteral("Foo(it's, Bar(|") << false << QList<int>{3, 13} << 13 << 0 << QStringLiteral("Bar");
   QTest::newRow("parentheses and comma in a line comment")

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <functional>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,15 +157,20 @@ void TTestCommands::ShortcutAndButtonDoTheSame_data() {
   QTest::addColumn<QKeyCombination>("key");
   QTest::addColumn<QString>("item");
   QTest::addColumn<QStringList>("expected");
-  // Each starts on "    Abc deF" / "  gHi" with "bc deF" / "  g" selected.
+  // Each starts on "    Abc deF" / "  gHi" with "bc deF" / "  g" selected and "x<tab>y" on the
+  // clipboard; the tab size is 8.
+  const QStringList Pasted = {"    Ax        yHi"};
   QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete) << "BtnEditDelete" << QStringList({"    AHi"});
+  QTest::newRow("Ctrl+X") << (Qt::CTRL | Qt::Key_X) << "BtnEditCut" << QStringList({"    AHi"});
+  QTest::newRow("Shift+Del") << (Qt::SHIFT | Qt::Key_Delete) << "BtnEditCut" << QStringList({"    AHi"});
+  QTest::newRow("Ctrl+V") << (Qt::CTRL | Qt::Key_V) << "BtnEditPasteAtCurrentPosition" << Pasted;
+  QTest::newRow("Shift+Ins") << (Qt::SHIFT | Qt::Key_Insert) << "BtnEditPasteAtCurrentPosition" << Pasted;
   QTest::newRow("Increase indent") << (Qt::CTRL | Qt::Key_I) << "BtnCodeIndentIncrease"
                                    << QStringList({"            Abc deF", "          gHi"});
   QTest::newRow("Decrease indent") << (Qt::CTRL | Qt::Key_U) << "BtnCodeIndentDecrease"
                                    << QStringList({"Abc deF", "gHi"});
-  // The case commands have no key; the control's own case keys are gone.
-  QTest::newRow("Ctrl+Shift+U is no upper case") << (Qt::CTRL | Qt::SHIFT | Qt::Key_U) << ""
-                                                 << QStringList({"    Abc deF", "  gHi"});
+  // The case commands have no key, and the control's own case keys are gone.
+  QTest::newRow("Ctrl+Shift+U") << (Qt::CTRL | Qt::SHIFT | Qt::Key_U) << "" << QStringList({"    Abc deF", "  gHi"});
   QTest::newRow("Uppercase") << QKeyCombination() << "BtnCodeUppercase" << QStringList({"    ABC DEF", "  GHI"});
   QTest::newRow("Lowercase") << QKeyCombination() << "BtnCodeLowercase" << QStringList({"    abc def", "  ghi"});
   QTest::newRow("Capitalize") << QKeyCombination() << "BtnCodeCapitalize" << QStringList({"    Abc Def", "  Ghi"});
@@ -177,22 +183,25 @@ void TTestCommands::ShortcutAndButtonDoTheSame() {
   struct TOutcome {
     QStringList Lines;
     QString Selection;
-    int X, Y;
+    QPoint Caret;
   };
   const auto Run = [&](const std::function<void(TFrmEditor *)> &APress) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
     TFrmEditor *Editor = NewEditor({"    Abc deF", "  gHi"});
     Editor->Memo->SetSelStart(5, 0);
     Editor->Memo->SetSelEnd(3, 1);
     Editor->Memo->setFocus();
     APress(Editor);
-    return TOutcome{Editor->Memo->Lines(), Editor->Memo->Selection(), Editor->Memo->CurX(), Editor->Memo->CurY()};
+    return TOutcome{Editor->Memo->Lines(), Editor->Memo->Selection(), {Editor->Memo->CurX(), Editor->Memo->CurY()}};
   };
-  const TOutcome ByKey = Run([key](TFrmEditor *AEditor) {
-    if (key.key() != Qt::Key_unknown) QTest::keyClick(AEditor->Memo, key.key(), key.keyboardModifiers());
-  });
-  QCOMPARE(ByKey.Lines, item.isEmpty() || key.key() != Qt::Key_unknown ? expected : ByKey.Lines);
+  const bool HasKey = key != QKeyCombination();
+  TOutcome ByKey;
+  if (HasKey) {
+    ByKey = Run([key](TFrmEditor *AEditor) { QTest::keyClick(AEditor->Memo, key.key(), key.keyboardModifiers()); });
+    QCOMPARE(ByKey.Lines, expected);
+  }
   if (item.isEmpty()) return;
-  // The button in the ribbon, or the entry of the context menu for what the ribbon lacks.
+  // The command's own button: in the ribbon where it has one, its item otherwise.
   QAction *Action = FWindow->findChild<QAction *>(item);
   const TOutcome ByButton = Run([this, Action](TFrmEditor *) {
     QToolButton *Button = nullptr;
@@ -204,9 +213,9 @@ void TTestCommands::ShortcutAndButtonDoTheSame() {
       Action->trigger();
   });
   QCOMPARE(ByButton.Lines, expected);
-  if (key.key() == Qt::Key_unknown) return;
+  if (!HasKey) return;
   QCOMPARE(ByKey.Selection, ByButton.Selection);
-  QCOMPARE(QPoint(ByKey.X, ByKey.Y), QPoint(ByButton.X, ByButton.Y));
+  QCOMPARE(ByKey.Caret, ByButton.Caret);
 }
 
 void TTestCommands::FailedCommandShowsItsErrorAndTheWindowGoesOn() {

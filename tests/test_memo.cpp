@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QAction>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -319,14 +322,88 @@ private slots:
     QCOMPARE(ColouredLines(), QList<int>({5}));
   }
 
-  // A drag with Alt (or Super) held selects a plain stretch of text, never a rectangle.
+  // Keys from the keypad, typed through AltGr or composed by the keyboard reach the text as
+  // their main keys and their text.
+  void TypingAndKeypadReachTheText_data() {
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<Qt::KeyboardModifiers>("Held");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QPoint>("Caret");
+    QTest::newRow("keypad Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString()
+                                 << QStringList({"ab"}) << QPoint(0, 0);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r"
+                                  << QStringList({"a", "b"}) << QPoint(0, 1);
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "5"
+                                  << QStringList({"a5b"}) << QPoint(2, 0);
+    QTest::newRow("AltGr") << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "@"
+                           << QStringList({"a@b"}) << QPoint(2, 0);
+    QTest::newRow("composed letter") << 0 << Qt::KeyboardModifiers() << QString::fromUtf8("ü")
+                                     << QStringList({QString::fromUtf8("aüb")}) << QPoint(2, 0);
+  }
+  void TypingAndKeypadReachTheText() {
+    QFETCH(int, Key);
+    QFETCH(Qt::KeyboardModifiers, Held);
+    QFETCH(QString, Text);
+    QFETCH(QStringList, Lines);
+    QFETCH(QPoint, Caret);
+    Memo->LoadLines({"ab"});
+    Memo->SetCursor(1, 0);
+    QKeyEvent Press(QEvent::KeyPress, Key, Held, Text);
+    QApplication::sendEvent(Memo.get(), &Press);
+    QCOMPARE(Memo->Lines(), Lines);
+    QCOMPARE(QPoint(Memo->CurX(), Memo->CurY()), Caret);
+  }
+
+  void CtrlWheelScrollsWithoutZooming() {
+    QStringList Text;
+    for (int Line = 0; Line < 200; ++Line) Text.append(QString::number(Line));
+    Memo->LoadLines(Text);
+    Memo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Memo.get()));
+    const QPointF Middle(Memo->viewport()->width() / 2.0, Memo->viewport()->height() / 2.0);
+    QWheelEvent Wheel(Middle, Memo->viewport()->mapToGlobal(Middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Memo->viewport(), &Wheel);
+    QCOMPARE(Memo->SendScintilla(QsciScintillaBase::SCI_GETZOOM), 0l);
+    QVERIFY(Memo->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+  }
+
+  // A key the window holds for an enabled command goes to that command, even when the text
+  // answers it too; while the command is disabled the text has it.
+  void EnabledWindowCommandTakesItsKey() {
+    QWidget Window;
+    auto *Text = new TCodeMemo(&Window);
+    Window.resize(300, 200);
+    QAction Command(&Window);
+    Command.setShortcut(Qt::CTRL | Qt::Key_Z);
+    Window.addAction(&Command);
+    int Runs = 0;
+    connect(&Command, &QAction::triggered, &Window, [&Runs] { ++Runs; });
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Text->setFocus();
+    Text->LoadLines({"a"});
+    Text->InsertText(QStringLiteral("b"));
+    QTest::keyClick(Text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Runs, 1);
+    QCOMPARE(Text->Lines(), QStringList({"ba"}));
+    Command.setEnabled(false);
+    QTest::keyClick(Text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Runs, 1);
+    QCOMPARE(Text->Lines(), QStringList({"a"}));
+  }
+
+  // A drag with Ctrl, Alt or Super held selects a plain stretch of text, never a rectangle.
   void DragMakesOneContinuousSelection_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("Held");
     QTest::addColumn<QString>("Selected");
     const QString FromPress = QStringLiteral("pha beta gamma\r\ndelta epsilon\r\nzeta");
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << FromPress;
     QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier) << FromPress;
     QTest::newRow("Super") << Qt::KeyboardModifiers(Qt::MetaModifier) << FromPress;
     // Shift extends the selection from where the caret was.
+    QTest::newRow("Ctrl+Shift") << (Qt::ControlModifier | Qt::ShiftModifier) << QStringLiteral("al") + FromPress;
     QTest::newRow("Alt+Shift") << (Qt::AltModifier | Qt::ShiftModifier) << QStringLiteral("al") + FromPress;
   }
   void DragMakesOneContinuousSelection() {

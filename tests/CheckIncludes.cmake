@@ -1,0 +1,16 @@
+# Fails when a source file of a layer includes a file by a path that climbs out of its folder:
+# such an include would pass by the include folders that keep the layers apart.
+set(offenders "")
+foreach(layer IN LISTS LAYERS)
+  file(GLOB sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} climbing REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+    if(climbing)
+      list(APPEND offenders "${source}: ${climbing}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" report)
+  message(FATAL_ERROR "Includes that climb out of their layer:\n${report}")
+endif()
