@@ -6,6 +6,7 @@
 #include "controls/uStyler.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -248,7 +249,7 @@ void TCompletion::SetKindColor(int ACategory, const QColor &AColor) {
 
 void TCompletion::OpenList() {
   if (!FCompletionActive) return;
-  StartList(WordStart(FMemo->Line(FMemo->CurY()), FMemo->CurX()));
+  StartList(WordStart(FMemo->Line(FMemo->CurY()), FMemo->CurX()), true);
 }
 
 void TCompletion::ShowHint() {
@@ -288,10 +289,11 @@ bool TCompletion::eventFilter(QObject *AWatched, QEvent *AEvent) {
       // Keys the popup uses must not fire a window's shortcut first.
       auto *Key = static_cast<QKeyEvent *>(AEvent);
       const Qt::KeyboardModifiers Modifiers = Key->modifiers();
+      const bool Accepts =
+          Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter || Key->key() == Qt::Key_Tab;
       const bool Ours =
           (ListVisible() && Modifiers == Qt::NoModifier &&
-           (Key->key() == Qt::Key_Escape || Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter ||
-            Key->key() == Qt::Key_Tab)) ||
+           (Key->key() == Qt::Key_Escape || (Accepts && HasSelection()))) ||
           (Key->key() == Qt::Key_Space && ((FCompletionActive && Modifiers == Qt::ControlModifier) ||
                                            (FHintsActive && Modifiers == (Qt::ControlModifier | Qt::ShiftModifier))));
       if (Ours) AEvent->accept();
@@ -327,7 +329,14 @@ bool TCompletion::HandleKey(QKeyEvent *AEvent) {
       case Qt::Key_End: MoveSelection(FModel->rowCount()); return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-      case Qt::Key_Tab: AcceptSelection(); return true;
+      case Qt::Key_Tab:
+        if (HasSelection()) {
+          AcceptSelection();
+          return true;
+        }
+        // Nothing chosen: the key does what it does without a list.
+        CloseList();
+        break;
       case Qt::Key_Escape: CloseList(); return true;
       default: break;
     }
@@ -357,18 +366,20 @@ void TCompletion::AfterKey(const QString &ATyped) {
   const QString Line = FMemo->Line(FMemo->CurY());
   const int Column = FMemo->CurX();
   if (Column < 1 || Line[Column - 1] != ATyped[0]) return;
-  // A "(" typed in a string or a comment opens no call.
-  if (ATyped == u"(" && FHintsActive && CodeColumns(Line, LineStartState(FMemo->CurY()))[Column - 1]) {
+  // In a string or a comment a "." ends a sentence and a "(" opens no call.
+  if (!CodeColumns(Line, LineStartState(FMemo->CurY()))[Column - 1]) return;
+  if (ATyped == u"(" && FHintsActive) {
     const QString Signature = SignatureAt(Line, Column - 1);
     if (!Signature.isEmpty()) StartHint(Column - 1, Signature);
   }
-  if (FCompletionActive) StartList(Column);
+  if (FCompletionActive) StartList(Column, false);
 }
 
-void TCompletion::StartList(int AColumn) {
+void TCompletion::StartList(int AColumn, bool ASelectFirst) {
   FListOpen = true;
   FListLine = FMemo->CurY();
   FListColumn = AColumn;
+  FSelectNone = !ASelectFirst;
   RefreshList();
 }
 
@@ -386,11 +397,15 @@ void TCompletion::RefreshList() {
   const QString Prefix = FMemo->Line(FListLine).mid(FListColumn, Column - FListColumn);
   if (Prefix.size() != Column - FListColumn || !std::all_of(Prefix.begin(), Prefix.end(), IsWordChar))
     return CloseList();
+  if (!Prefix.isEmpty()) FSelectNone = false;
   FModel->Narrow(Prefix);
   if (FModel->rowCount() == 0) {
     FList->hide();
   } else {
-    FList->setCurrentIndex(FModel->index(0));
+    if (FSelectNone)
+      FList->selectionModel()->clear();
+    else
+      FList->setCurrentIndex(FModel->index(0));
     FList->scrollToTop();
     PlaceList();
     FList->show();
@@ -406,23 +421,38 @@ void TCompletion::PlaceList() {
 }
 
 void TCompletion::MoveSelection(int ADelta) {
+  FSelectNone = false;
+  // From no selection (row -1) a move down lands on the first entries.
   const int Row = qBound(0, FList->currentIndex().row() + ADelta, FModel->rowCount() - 1);
   FList->setCurrentIndex(FModel->index(Row));
 }
 
+bool TCompletion::HasSelection() const { return FList->selectionModel()->hasSelection(); }
+
 void TCompletion::AcceptSelection() {
   const QModelIndex Current = FList->currentIndex();
-  if (!Current.isValid()) return CloseList();
-  const QString &Text = FModel->Entry(Current.row()).Text;
-  QString Insert = CompletionName(Text).toString();
-  if (Text.contains(u'(')) Insert += QStringLiteral("()");
+  if (!Current.isValid() || !HasSelection()) return CloseList();
+  const QString &Entry = FModel->Entry(Current.row()).Text;
+  const QString Name = CompletionName(Entry).toString();
+  const bool IsFunction = Entry.contains(u'(');
+  // "Foo()" has one empty parameter, "Foo( )" one that is empty after its blanks.
+  const QList<std::pair<int, int>> Params = SignatureParameters(Entry);
+  const bool TakesParameters = Params.size() > 1 || (Params.size() == 1 && Params[0].first < Params[0].second);
   const int Line = FListLine;
   const int Column = FListColumn;
   const int Caret = FMemo->CurX();
   CloseList();
   FMemo->SetSelStart(Column, Line);
   FMemo->SetSelEnd(Caret, Line);
-  FMemo->InsertText(Insert);
+  FMemo->InsertText(IsFunction ? Name + QStringLiteral("()") : Name);
+  if (!TakesParameters) return;
+  const int Paren = Column + int(Name.size());
+  FMemo->SetCursor(Paren + 1, Line);
+  // The hint a typed "(" would show.
+  const QString Text = FMemo->Line(Line);
+  if (!FHintsActive || !CodeColumns(Text, LineStartState(Line))[Paren]) return;
+  const QString Signature = SignatureAt(Text, Paren);
+  if (!Signature.isEmpty()) StartHint(Paren, Signature);
 }
 
 void TCompletion::StartHint(int AParenColumn, const QString &ASignature) {

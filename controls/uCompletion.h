@@ -76,7 +76,7 @@ public:
   // The colour of the kind word of category ACategory (1..5).
   void SetKindColor(int ACategory, const QColor &AColor);
 
-  // Lists the entries matching the word before the caret.
+  // Lists the entries matching the word before the caret, the first one selected.
   void OpenList();
   // Shows the hint of the innermost call around the caret that has a signature.
   void ShowHint();
@@ -95,13 +95,16 @@ private:
   // Delivers a key to the editor now, so the list and the hint can follow its effect.
   void ForwardKey(QKeyEvent *AEvent);
   void AfterKey(const QString &ATyped);
-  void StartList(int AColumn);
+  // ASelectFirst: the user asked for the list. A list that opens by itself selects nothing until
+  // the user narrows it or moves in it, so Enter still breaks the line.
+  void StartList(int AColumn, bool ASelectFirst);
   void CloseList();
   // Narrows to the word between the list's start and the caret, or closes the list when the
   // caret left that word.
   void RefreshList();
   void PlaceList();
   void MoveSelection(int ADelta);
+  bool HasSelection() const;
   void AcceptSelection();
   void StartHint(int AParenColumn, const QString &ASignature);
   void CloseHint();
@@ -133,6 +136,8 @@ private:
   bool FListOpen = false;
   int FListLine = 0;
   int FListColumn = 0;
+  // The list opened by itself and the user has neither typed into it nor moved in it.
+  bool FSelectNone = false;
   int FHintLine = 0;
   int FHintParen = 0;
   QString FHintSignature;

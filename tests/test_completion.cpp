@@ -1,8 +1,12 @@
 #include "controls/uCodeMemo.h"
 #include "controls/uCompletion.h"
+#include "controls/uStyler.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
+#include <QTestEventList>
 #include <memory>
 
 namespace {
@@ -28,6 +32,8 @@ class TTestCompletion : public QObject {
   Q_OBJECT
 
 private:
+  // Declared first so it outlives the memo, which detaches it when destroyed.
+  std::unique_ptr<TVekStyler> Styler;
   std::unique_ptr<TCodeMemo> Memo;
   TCompletion *Completion = nullptr;
 
@@ -36,10 +42,17 @@ private:
     QTest::keyClick(Memo.get(), AKey, AModifiers);
   }
   QString HintText() const { return static_cast<QLabel *>(Completion->HintWidget())->text(); }
+  // Whether a row of the list is highlighted, i.e. Enter would insert it.
+  bool EntrySelected() const {
+    return static_cast<QListView *>(Completion->ListWidget())->selectionModel()->hasSelection();
+  }
 
 private slots:
   void init() {
+    // With the styler the memo knows where a line starts inside a block comment, as in the editor.
+    Styler = std::make_unique<TVekStyler>();
     Memo = std::make_unique<TCodeMemo>(nullptr);
+    Memo->setLexer(Styler.get());
     Completion = new TCompletion(Memo.get());
     Completion->SetEntries(CEntries);
     Completion->SetSignatures(CSignatures);
@@ -49,7 +62,10 @@ private slots:
     Memo->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(Memo.get()));
   }
-  void cleanup() { Memo.reset(); }
+  void cleanup() {
+    Memo.reset();
+    Styler.reset();
+  }
 
   void CtrlSpaceListsEverything() {
     Key(Qt::Key_Space, Qt::ControlModifier);
@@ -94,29 +110,40 @@ private slots:
     QCOMPARE(Completion->VisibleNames(), QStringList{CEntries[3].Text});
   }
 
+  // A function that takes parameters leaves the caret between its brackets with its hint open.
   void AcceptInserts_data() {
     QTest::addColumn<QString>("Typed");
     QTest::addColumn<int>("Downs");
     QTest::addColumn<int>("AcceptKey");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("enter, call") << "x := sendS" << 0 << int(Qt::Key_Return) << "x := SendSysMessage()";
-    QTest::newRow("enter, no call") << "x := SE" << 2 << int(Qt::Key_Return) << "x := sender";
-    QTest::newRow("tab, call") << "sendp" << 0 << int(Qt::Key_Tab) << "SendPacket()";
-    QTest::newRow("tab, property") << "x.seri" << 0 << int(Qt::Key_Tab) << "x.Serial";
-    QTest::newRow("moved down") << "s" << 3 << int(Qt::Key_Return) << "Serial";
+    QTest::addColumn<int>("Caret");
+    QTest::addColumn<QString>("Hint");
+    QTest::newRow("enter, function with parameters")
+        << "x := sendS" << 0 << int(Qt::Key_Return) << "x := SendSysMessage()" << 20
+        << "SendSysMessage(<b>who</b>, text)";
+    QTest::newRow("enter, no call") << "x := SE" << 2 << int(Qt::Key_Return) << "x := sender" << 11 << "";
+    QTest::newRow("tab, function with parameters, no signature")
+        << "sendp" << 0 << int(Qt::Key_Tab) << "SendPacket()" << 11 << "";
+    QTest::newRow("enter, function without parameters") << "ha" << 0 << int(Qt::Key_Return) << "Halt()" << 6 << "";
+    QTest::newRow("tab, property") << "x.seri" << 0 << int(Qt::Key_Tab) << "x.Serial" << 8 << "";
+    QTest::newRow("moved down") << "s" << 3 << int(Qt::Key_Return) << "Serial" << 6 << "";
   }
   void AcceptInserts() {
     QFETCH(QString, Typed);
     QFETCH(int, Downs);
     QFETCH(int, AcceptKey);
     QFETCH(QString, Expected);
+    QFETCH(int, Caret);
+    QFETCH(QString, Hint);
     Type(Typed);
     Key(Qt::Key_Space, Qt::ControlModifier);
     for (int I = 0; I < Downs; ++I) Key(Qt::Key_Down);
     Key(Qt::Key(AcceptKey));
-    QCOMPARE(Memo->Line(0), Expected);
-    QCOMPARE(Memo->CurX(), Expected.size());
+    QCOMPARE(Memo->Lines(), QStringList{Expected});
+    QCOMPARE(Memo->CurX(), Caret);
     QVERIFY(!Completion->ListVisible());
+    QCOMPARE(Completion->HintVisible(), !Hint.isEmpty());
+    if (!Hint.isEmpty()) QCOMPARE(HintText(), Hint);
   }
 
   void EscapeClosesWithoutInserting() {
@@ -173,6 +200,83 @@ private slots:
     QCOMPARE(Completion->VisibleNames(), QStringList{CEntries[4].Text});
     Key(Qt::Key_Return);
     QCOMPARE(Memo->Line(0), Typed + QStringLiteral("Halt()"));
+  }
+
+  // "." and "(" open the list by itself only in code; the tokenizer decides what is code.
+  void EnterAfterAutoOpeningCharacter_data() {
+    QTest::addColumn<QStringList>("Before");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<bool>("Opens");
+    QTest::newRow("Enter after . in a // comment") << QStringList() << "// Checks the player." << false;
+    QTest::newRow("Enter after ( in a // comment") << QStringList() << "// see SendSysMessage(" << false;
+    QTest::newRow("in a /* */ comment") << QStringList() << "x := 1; /* Checks the player." << false;
+    QTest::newRow("in a /* */ comment begun lines above") << QStringList{"/* Checks"} << "the player." << false;
+    QTest::newRow("in a string") << QStringList() << "x := \"Checks the player." << false;
+    QTest::newRow("in code") << QStringList() << "who." << true;
+    QTest::newRow("in code after a string") << QStringList() << "x := \"a.\" + who." << true;
+    QTest::newRow("in code after a /* */ comment") << QStringList{"/* a", "b */"} << "who." << true;
+    QTest::newRow("in code, (") << QStringList() << "Foo(" << true;
+  }
+  void EnterAfterAutoOpeningCharacter() {
+    QFETCH(QStringList, Before);
+    QFETCH(QString, Typed);
+    QFETCH(bool, Opens);
+    Memo->LoadLines(Before + QStringList(QString()));
+    Memo->SetCursor(0, Before.size());
+    Type(Typed);
+    QCOMPARE(Completion->ListVisible(), Opens);
+    if (Opens) QVERIFY(!EntrySelected());
+    else QVERIFY(!Completion->HintVisible());
+    Key(Qt::Key_Return);
+    QCOMPARE(Memo->Lines(), Before + QStringList({Typed, QString()}));
+    QCOMPARE(Memo->CurY(), Before.size() + 1);
+    QVERIFY(!Completion->ListVisible());
+  }
+
+  // A list that opened by itself takes Enter only once the user has typed into it or moved in it.
+  void AutoOpenedListKeys_data() {
+    QTest::addColumn<QTestEventList>("Events");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::addColumn<QPoint>("Caret");
+    const auto Keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> AKeys) {
+      QTestEventList Events;
+      for (const auto &[Key, Modifiers] : AKeys) Events.addKeyClick(Key, Modifiers);
+      return Events;
+    };
+    const QString Call = QStringLiteral("x := who.SendSysMessage()");
+    QTest::newRow("enter breaks the line") << Keys({{Qt::Key_Return, {}}}) << QStringList{"x := who.", ""}
+                                           << QPoint(0, 2);
+    // The line above sets the smart tab's stop.
+    QTest::newRow("tab moves on") << Keys({{Qt::Key_Tab, {}}}) << QStringList{"x := who.  "} << QPoint(11, 1);
+    QTestEventList Letters;
+    Letters.addKeyClicks(QStringLiteral("ha"));
+    Letters.addKeyClick(Qt::Key_Return);
+    QTest::newRow("a letter selects the first match") << Letters << QStringList{"x := who.Halt()"} << QPoint(15, 1);
+    QTest::newRow("down then enter accepts") << Keys({{Qt::Key_Down, {}}, {Qt::Key_Return, {}}}) << QStringList{Call}
+                                             << QPoint(24, 1);
+    QTest::newRow("up then enter accepts") << Keys({{Qt::Key_Up, {}}, {Qt::Key_Return, {}}}) << QStringList{Call}
+                                           << QPoint(24, 1);
+    QTest::newRow("page down then tab accepts") << Keys({{Qt::Key_PageDown, {}}, {Qt::Key_Tab, {}}})
+                                                << QStringList{"x := who.Halt()"} << QPoint(15, 1);
+    QTest::newRow("escape, then enter breaks the line") << Keys({{Qt::Key_Escape, {}}, {Qt::Key_Return, {}}})
+                                                        << QStringList{"x := who.", ""} << QPoint(0, 2);
+    QTest::newRow("ctrl+space then enter accepts")
+        << Keys({{Qt::Key_Space, Qt::ControlModifier}, {Qt::Key_Return, {}}}) << QStringList{Call} << QPoint(24, 1);
+  }
+  void AutoOpenedListKeys() {
+    QFETCH(QTestEventList, Events);
+    QFETCH(QStringList, Expected);
+    QFETCH(QPoint, Caret);
+    const QString Above = QStringLiteral("var who := Who(1);");
+    Memo->LoadLines({Above, QString()});
+    Memo->SetCursor(0, 1);
+    Type(QStringLiteral("x := who."));
+    QVERIFY(Completion->ListVisible());
+    QVERIFY(!EntrySelected());
+    Events.simulate(Memo.get());
+    QCOMPARE(Memo->Lines(), QStringList{Above} + Expected);
+    QCOMPARE(QPoint(Memo->CurX(), Memo->CurY()), Caret);
+    QVERIFY(!Completion->ListVisible());
   }
 
   void HintFollowsTheParameters() {
