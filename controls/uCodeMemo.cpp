@@ -1,5 +1,6 @@
 #include "controls/uCodeMemo.h"
 
+#include "controls/uMemoAccessibility.h"
 #include "controls/uSciGuards.h"
 
 #include <Qsci/qscicommandset.h>
@@ -66,21 +67,6 @@ QPixmap BookmarkPixmap() {
 
 }  // namespace
 
-// Holds back the change and caret signals of an operation until its outermost part ends, so a
-// compound edit reports once and callers see the reports before the operation returns.
-class TCodeMemo::TEditBatch {
-public:
-  explicit TEditBatch(TCodeMemo &AMemo) : FMemo(AMemo) { ++FMemo.FBatchDepth; }
-  ~TEditBatch() {
-    if (--FMemo.FBatchDepth == 0) FMemo.ReportPending();
-  }
-  TEditBatch(const TEditBatch &) = delete;
-  TEditBatch &operator=(const TEditBatch &) = delete;
-
-private:
-  TCodeMemo &FMemo;
-};
-
 TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   setUtf8(true);
   setEolMode(EolUnix);
@@ -122,10 +108,14 @@ TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   Sci(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
   Sci(SCI_SETVIRTUALSPACEOPTIONS, SCVS_NONE);
 
+  MemoAccessibility::Register(this);
+  SetAccessibilityActive(MemoAccessibility::Active());
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeMemo::OnModified);
   // Scintilla reports caret moves of its own (mouse, scrolling) when it paints.
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TCodeMemo::CheckCaret);
 }
+
+TCodeMemo::~TCodeMemo() { MemoAccessibility::Unregister(this); }
 
 long TCodeMemo::Sci(unsigned int AMessage, long AWParam, long ALParam) const {
   return SendScintilla(AMessage, static_cast<unsigned long>(AWParam), ALParam);
@@ -352,11 +342,14 @@ void TCodeMemo::LoadDocument(const QByteArray &AText) {
   UpdateLineNumberWidth();
   Sci(SCI_EMPTYUNDOBUFFER);
   Sci(SCI_SETSAVEPOINT);
+  FLayoutSteps.clear();
   FMarkers.clear();
   FModified = false;
   FChangePending = true;
   FStatusPending = true;
   Sci(SCI_GOTOPOS, 0);
+  // The line numbers' margin grew with the text after the view had placed itself.
+  Sci(SCI_SETXOFFSET, 0);
 }
 
 int TCodeMemo::TabSize() const { return tabWidth(); }
@@ -452,36 +445,6 @@ void TCodeMemo::DeleteTextAtXY(int AX, int AY, int ACount) {
   RewriteRange(Start, End, {});
 }
 
-void TCodeMemo::BlockIndent(int AFirst, int ALast, int AAmount) {
-  const int First = std::max(0, AFirst);
-  const int Last = std::min(LineCount() - 1, ALast);
-  if (AAmount == 0 || First > Last) return;
-  TEditBatch Batch(*this);
-  const TSelectionPlace Place = SavedSelection();
-  QList<int> Changed;
-  {
-    // Line by line, so markers stay on their lines; quiet, so a large block costs no more than
-    // its own size, with the bookkeeping done here instead.
-    const TQuietEdits Quiet(*this);
-    const TUndoGroup Group(*this);
-    const QByteArray Spaces(std::max(0, AAmount), ' ');
-    for (int Line = First; Line <= Last; ++Line) {
-      const long Start = LineStart(Line);
-      qsizetype Removed = 0;
-      if (AAmount < 0) {
-        const QByteArrayView Text = Bytes(Start, LineEnd(Line));
-        while (Removed < -qsizetype(AAmount) && Removed < Text.size() && Text[Removed] == ' ') ++Removed;
-        if (Removed == 0) continue;
-      }
-      Replace(Start, Start + long(Removed), Spaces);
-      Changed.append(Line);
-    }
-  }
-  for (const int Line : Changed) SetLineModified(Line);
-  if (!Changed.isEmpty()) NoteChange();
-  RestoreSelection(Place);
-}
-
 bool TCodeMemo::CanCopy() const { return Sci(SCI_GETSELECTIONSTART) != Sci(SCI_GETSELECTIONEND); }
 
 void TCodeMemo::CutToClipBoard() {
@@ -525,6 +488,7 @@ void TCodeMemo::SetModified(bool AModified) {
   if (!AModified) {
     Sci(SCI_EMPTYUNDOBUFFER);
     Sci(SCI_SETSAVEPOINT);
+    FLayoutSteps.clear();
   }
   FStatusPending = true;
 }
@@ -541,7 +505,7 @@ void TCodeMemo::SetModifiedMarkColor(const QColor &AColor) { setMarkerBackground
 
 int TCodeMemo::AddMarker(int ALine) {
   if (ALine < 0 || ALine >= LineCount() || MarkerAtLine(ALine) >= 0) return -1;
-  FMarkers.append({int(Sci(SCI_MARKERADD, ALine, FBookmarkMarker)), QString()});
+  FMarkers.append({int(Sci(SCI_MARKERADD, ALine, FBookmarkMarker)), QString(), FNextMarkerId++});
   return int(FMarkers.size()) - 1;
 }
 
@@ -572,45 +536,6 @@ QString TCodeMemo::MarkerDisplayName(int AIndex) const {
 
 void TCodeMemo::RefreshMemo() { viewport()->update(); }
 
-void TCodeMemo::OnModified(int APosition, int AType, const char *, int, int ALinesAdded) {
-  if ((AType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) == 0) return;
-  if (ALinesAdded != 0) UpdateLineNumberWidth();
-  const int Line = int(Sci(SCI_LINEFROMPOSITION, APosition));
-  if (AType & SC_MOD_INSERTTEXT) {
-    for (int Changed = Line; Changed <= Line + ALinesAdded; ++Changed) SetLineModified(Changed);
-  } else {
-    SetLineModified(Line);
-    // Scintilla drops every marker when the whole text goes, and moves those of removed lines
-    // onto the line that remains.
-    if (Sci(SCI_GETLENGTH) == 0)
-      FMarkers.clear();
-    else if (ALinesAdded < 0)
-      DropMergedMarkers(Line);
-  }
-  NoteChange();
-}
-
-void TCodeMemo::NoteChange() {
-  FModified = true;
-  FActiveLineStale = true;
-  FChangePending = true;
-  FStatusPending = true;
-  if (FBatchDepth == 0) ReportPending();
-}
-
-void TCodeMemo::DropMergedMarkers(int ALine) {
-  if ((Sci(SCI_MARKERGET, ALine) & (1 << FBookmarkMarker)) == 0) return;
-  bool Kept = false;
-  for (auto Marker = FMarkers.begin(); Marker != FMarkers.end();) {
-    if (Sci(SCI_MARKERLINEFROMHANDLE, Marker->Handle) != ALine || !std::exchange(Kept, true)) {
-      ++Marker;
-      continue;
-    }
-    Sci(SCI_MARKERDELETEHANDLE, Marker->Handle);
-    Marker = FMarkers.erase(Marker);
-  }
-}
-
 void TCodeMemo::UpdateLineNumberWidth() {
   // Room for three digits at least (about 50 pixels with the padding), growing with the line count.
   const int Digits = FGutterVisible ? std::max(3, int(QString::number(LineCount()).size())) : 0;
@@ -623,6 +548,7 @@ void TCodeMemo::UpdateLineNumberWidth() {
 }
 
 void TCodeMemo::ReportPending() {
+  SettlePendingChange();
   if (std::exchange(FChangePending, false)) emit MemoChange();
   if (std::exchange(FStatusPending, false)) emit MemoStatusChange();
   CheckCaret();
@@ -912,8 +838,17 @@ bool TCodeMemo::IsProgramHeader(int ALine) const {
 }
 
 int TCodeMemo::ProgramHeaderAbove(int ALine) const {
-  for (int Header = int(Sci(SCI_GETFOLDPARENT, ALine)); Header >= 0; Header = int(Sci(SCI_GETFOLDPARENT, Header)))
+  // Scintilla finds a parent by walking back line by line, to the very start for a line outside
+  // every block: it is asked only while the line is inside one.
+  const auto InsideBlock = [this](int ALine) {
+    return (Sci(SCI_GETFOLDLEVEL, ALine) & SC_FOLDLEVELNUMBERMASK) > SC_FOLDLEVELBASE;
+  };
+  for (int Line = ALine; InsideBlock(Line);) {
+    const int Header = int(Sci(SCI_GETFOLDPARENT, Line));
+    if (Header < 0) break;
     if (IsProgramHeader(Header)) return Header;
+    Line = Header;
+  }
   return -1;
 }
 

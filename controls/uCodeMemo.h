@@ -17,9 +17,13 @@
 #include <Qsci/qsciscintilla.h>
 #include <QByteArrayView>
 #include <QColor>
+#include <QHash>
 #include <QKeyCombination>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -32,6 +36,7 @@ public:
   static constexpr int UndoLimit = 100;
 
   explicit TCodeMemo(QWidget *AOwner);
+  ~TCodeMemo() override;
 
   // Lines. There is always at least one line.
   int LineCount() const;
@@ -84,10 +89,17 @@ public:
   // Removes ACount characters of line AY from column AX by rewriting the line: no undo step (with
   // the same exception as SetLine); the caret and the selection stay.
   void DeleteTextAtXY(int AX, int AY, int ACount);
+  // Which lines a replacement marks as changed.
+  enum TLineMarks { lmChangedLines, lmEveryLine };
   // Positive: AAmount spaces before every line AFirst..ALast, empty lines too. Negative: up to
-  // -AAmount leading spaces off every such line, never anything else. One undo step for the
-  // whole block; the caret and the selection are not moved by it.
-  void BlockIndent(int AFirst, int ALast, int AAmount);
+  // -AAmount leading spaces off every such line, never anything else. Made as ReplaceLines, which
+  // marks the lines AMarks names; the caret and the selection are not moved by it.
+  void BlockIndent(int AFirst, int ALast, int AAmount, TLineMarks AMarks = lmChangedLines);
+  // Puts ALines in place of as many lines from AFirst (those that exist) as one change
+  // and one undo step, whatever their number: the lines AMarks names get their mark, and
+  // bookmarks and line marks stay on their lines, also through undo and redo. The caret and the
+  // selection keep their line and column numbers.
+  void ReplaceLines(int AFirst, const QStringList &ALines, TLineMarks AMarks = lmChangedLines);
 
   // Clipboard and undo.
   bool CanCopy() const;
@@ -126,6 +138,10 @@ public:
   QString MarkerDisplayName(int AIndex) const;
 
   void RefreshMemo();
+
+  // Switches between QScintilla's full accessibility support and the plain one of ours, with the
+  // change notifications each needs (see uMemoAccessibility).
+  void SetAccessibilityActive(bool AActive);
 
   // Options of the editor.
   // Without the gutter no line numbers, marks or fold boxes are shown.
@@ -183,10 +199,47 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
 private:
-  class TEditBatch;
+  // Holds back the change and caret signals of an operation until its outermost part ends, so a
+  // compound edit reports once and callers see the reports before the operation returns.
+  class TEditBatch {
+  public:
+    explicit TEditBatch(TCodeMemo &AMemo) : FMemo(AMemo) { ++FMemo.FBatchDepth; }
+    ~TEditBatch() {
+      if (--FMemo.FBatchDepth == 0) FMemo.ReportPending();
+    }
+    TEditBatch(const TEditBatch &) = delete;
+    TEditBatch &operator=(const TEditBatch &) = delete;
+
+  private:
+    TCodeMemo &FMemo;
+  };
   struct TMarker {
     int Handle;
     QString Text;
+    // Stays the same when the marker is put back on its line under a new handle.
+    int Id;
+  };
+  // A change Scintilla announced before making it: settled once it is made.
+  struct TPendingChange {
+    int Position;
+    int Length;
+    // Line breaks the deletion takes away (an insertion's are counted once it is made).
+    int Lines;
+    bool Deletion;
+  };
+  // Which lines of a block carry a line mark, and which bookmarks (by id) sit on which line,
+  // counted from the block's first line.
+  struct TLineLayout {
+    int First = 0;
+    int Count = 0;
+    QList<int> MarkedLines;
+    QList<std::pair<int, int>> Bookmarks;
+  };
+  // The undo history's record of a ReplaceLines: the layout to put back when the step is reached.
+  struct TLayoutStep {
+    TLineLayout Layout;
+    // The step before the replacement: reached last by an undo, first by a redo.
+    bool Before;
   };
   // Anchor and caret as (line, column), which survive edits elsewhere on their lines.
   struct TSelectionPlace {
@@ -235,12 +288,21 @@ private:
   void ForgetCaretColumn();
   void RestoreSelection(const TSelectionPlace &APlace);
   bool ValidMarker(int AIndex) const { return AIndex >= 0 && AIndex < FMarkers.size(); }
-  // Bookkeeping for every change Scintilla reports, typing and undo included.
-  void OnModified(int APosition, int AType, const char *, int, int ALinesAdded);
+  // Bookkeeping for every change Scintilla announces, typing and undo included, and for the
+  // steps of the undo history that ReplaceLines recorded.
+  void OnModified(int APosition, int AType, const char *, int ALength, int, int, int, int, int AToken);
+  // Does the bookkeeping of the change announced last, once Scintilla has made it.
+  void SettlePendingChange();
   // Sets Modified and queues the change reports.
   void NoteChange();
   // Keeps only the oldest marker on ALine after a deletion moved others onto it.
   void DropMergedMarkers(int ALine);
+  TLineLayout LayoutOf(int AFirst, int ACount) const;
+  // Puts line marks and bookmarks of the layout's lines where the layout says.
+  void ApplyLayout(const TLineLayout &ALayout);
+  void OnLayoutStep(int AToken, bool AUndo);
+  // The change notifications the memo needs while QScintilla's accessibility support is off.
+  static constexpr int CQuietEventMask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER | SC_MOD_CHANGEFOLD;
   void UpdateLineNumberWidth();
   // Sends the signals an operation held back.
   void ReportPending();
@@ -268,6 +330,13 @@ private:
   int FModifiedMarker = -1;
   int FBookmarkMarker = -1;
   QList<TMarker> FMarkers;
+  int FNextMarkerId = 0;
+  std::optional<TPendingChange> FPending;
+  bool FSettleQueued = false;
+  // Set while an undo or redo replays a ReplaceLines: its layout step puts marks and markers back.
+  bool FReplaying = false;
+  QHash<int, TLayoutStep> FLayoutSteps;
+  int FNextLayoutToken = 1;
   // Signals of nested operations wait for the outermost one to end.
   int FBatchDepth = 0;
   bool FChangePending = false;

@@ -2,12 +2,12 @@
 // snippet insertion and widening the selection to whole words.
 
 #include "controls/uCodeMemo.h"
-#include "controls/uSciGuards.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -55,12 +55,27 @@ QString CapitalizeLine(const QString &ALine) {
   return Result;
 }
 
-// Puts AText in place of the selection and marks the lines the selection covered. InsertText
-// replaces the selection itself, so a conversion is a single undo step.
-void ReplaceSelection(TCodeMemo &AMemo, const QString &AText) {
-  const TLineRange Range = LineRange(AMemo);
-  AMemo.InsertText(AText);
-  for (int Line = Range.First; Line <= Range.Last; ++Line) AMemo.SetLineModified(Line);
+// Puts AConvert's result for the selected text in place of it as one block replacement that
+// marks every line the selection covers; the caret ends just after the converted text with
+// nothing selected. A conversion keeps the line breaks, so the block keeps its lines.
+void ConvertSelection(TCodeMemo &AMemo, const std::function<QString(const QString &)> &AConvert) {
+  int StartX = AMemo.SelStartX(), StartY = AMemo.SelStartY();
+  int EndX = AMemo.SelEndX(), EndY = AMemo.SelEndY();
+  if (EndY < StartY || (EndY == StartY && EndX < StartX)) {
+    std::swap(StartX, EndX);
+    std::swap(StartY, EndY);
+  }
+  QStringList Lines;
+  for (int Line = StartY; Line <= EndY; ++Line) Lines.append(AMemo.Line(Line));
+  const QString Head = Lines.constFirst().left(StartX);
+  const QString Tail = Lines.constLast().mid(EndX);
+  Lines = AConvert(AMemo.Selection()).split(QStringLiteral("\r\n"));
+  Q_ASSERT(Lines.size() == EndY - StartY + 1);
+  Lines.first().prepend(Head);
+  const int CaretX = int(Lines.constLast().size());
+  Lines.last().append(Tail);
+  AMemo.ReplaceLines(StartY, Lines, TCodeMemo::lmEveryLine);
+  AMemo.SetCursor(CaretX, EndY);
 }
 
 }  // namespace
@@ -70,8 +85,7 @@ void TFrmEditor::IndentIncrease() {
   const int Amount = Settings->EditorTabSize;
   const int StartX = Memo->SelStartX(), StartY = Memo->SelStartY();
   const int EndX = Memo->SelEndX(), EndY = Memo->SelEndY();
-  for (int Line = Range.First; Line <= Range.Last; ++Line) Memo->SetLineModified(Line);
-  Memo->BlockIndent(Range.First, Range.Last, Amount);
+  Memo->BlockIndent(Range.First, Range.Last, Amount, TCodeMemo::lmEveryLine);
   // Both ends follow the text they stood on.
   Memo->SetSelStart(StartX + Amount, StartY);
   Memo->SetSelEnd(EndX + Amount, EndY);
@@ -88,8 +102,7 @@ void TFrmEditor::IndentDecrease() {
   // line had fewer spaces than a tab.
   const int StartShift = RemovableSpaces(Memo->Line(StartY), Amount);
   const int EndShift = RemovableSpaces(Memo->Line(EndY), Amount);
-  for (int Line = Range.First; Line <= Range.Last; ++Line) Memo->SetLineModified(Line);
-  Memo->BlockIndent(Range.First, Range.Last, -Amount);
+  Memo->BlockIndent(Range.First, Range.Last, -Amount, TCodeMemo::lmEveryLine);
   Memo->SetSelStart(std::max(0, StartX - StartShift), StartY);
   Memo->SetSelEnd(std::max(0, EndX - EndShift), EndY);
   Memo->SetModified(true);
@@ -101,63 +114,59 @@ void TFrmEditor::IndentDecrease() {
 void TFrmEditor::Reindent() {}
 
 void TFrmEditor::ConvertToUppercase() {
-  ReplaceSelection(*Memo, QLocale().toUpper(SelectText()));
+  SelectText();
+  ConvertSelection(*Memo, [](const QString &AText) { return QLocale().toUpper(AText); });
   Memo->SetModified(true);
   UpdateEditorInfo();
 }
 
 void TFrmEditor::ConvertToLowercase() {
-  ReplaceSelection(*Memo, QLocale().toLower(SelectText()));
+  SelectText();
+  ConvertSelection(*Memo, [](const QString &AText) { return QLocale().toLower(AText); });
   Memo->SetModified(true);
   UpdateEditorInfo();
 }
 
 void TFrmEditor::ConvertToCapitalize() {
-  // Split and joined with line breaks kept as empty parts, so a selection ending in a line break
-  // keeps it instead of joining two lines.
-  QStringList Lines = SelectText().split(QStringLiteral("\r\n"));
-  for (QString &Line : Lines) Line = CapitalizeLine(Line);
-  ReplaceSelection(*Memo, Lines.join(QStringLiteral("\r\n")));
+  SelectText();
+  ConvertSelection(*Memo, [](const QString &AText) {
+    // Line by line, so every line starts a word.
+    QStringList Lines = AText.split(QStringLiteral("\r\n"));
+    for (QString &Line : Lines) Line = CapitalizeLine(Line);
+    return Lines.join(QStringLiteral("\r\n"));
+  });
   Memo->SetModified(true);
   UpdateEditorInfo();
 }
 
 void TFrmEditor::Comment() {
   const TLineRange Range = LineRange(*Memo);
-  {
-    // One command, one undo step.
-    const TUndoGroup Group(*Memo);
-    for (int Line = Range.First; Line <= Range.Last; ++Line) {
-      // Already commented lines are left alone, so commenting twice adds no second marker.
-      if (Memo->Line(Line).startsWith(CLineComment)) continue;
-      Memo->InsertTextAtXY(CLineComment, 0, Line);
-      Memo->SetLineModified(Line);
-    }
+  QStringList Lines;
+  int LastCommented = -1;
+  for (int Line = Range.First; Line <= Range.Last; ++Line) {
+    Lines.append(Memo->Line(Line));
+    // Already commented lines are left alone, so commenting twice adds no second marker.
+    if (Lines.constLast().startsWith(CLineComment)) continue;
+    Lines.last().prepend(CLineComment);
+    LastCommented = Line;
   }
+  Memo->ReplaceLines(Range.First, Lines);
+  // The caret ends just after the marker put in last, with nothing selected.
+  if (LastCommented >= 0) Memo->SetCursor(int(CLineComment.size()), LastCommented);
   Memo->SetModified(true);
   UpdateEditorInfo();
 }
 
 void TFrmEditor::Uncomment() {
   const TLineRange Range = LineRange(*Memo);
-  const int StartX = Memo->SelStartX(), StartY = Memo->SelStartY();
-  const int EndX = Memo->SelEndX(), EndY = Memo->SelEndY();
-  {
-    // Removed through the selection rather than DeleteTextAtXY, which records no undo step; the
-    // whole command is one step.
-    const TUndoGroup Group(*Memo);
-    for (int Line = Range.First; Line <= Range.Last; ++Line) {
-      // Only a marker at column 0, and only one of them.
-      if (!Memo->Line(Line).startsWith(CLineComment)) continue;
-      Memo->SetSelStart(0, Line);
-      Memo->SetSelEnd(int(CLineComment.size()), Line);
-      Memo->DeleteSelection();
-      Memo->SetLineModified(Line);
-    }
+  QStringList Lines;
+  for (int Line = Range.First; Line <= Range.Last; ++Line) {
+    Lines.append(Memo->Line(Line));
+    // Only a marker at column 0, and only one of them.
+    if (Lines.constLast().startsWith(CLineComment)) Lines.last().remove(0, CLineComment.size());
   }
   // The caret and the selection keep their line and column numbers.
-  Memo->SetSelStart(StartX, StartY);
-  Memo->SetSelEnd(EndX, EndY);
+  Memo->ReplaceLines(Range.First, Lines);
   Memo->SetModified(true);
   UpdateEditorInfo();
 }

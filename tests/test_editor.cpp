@@ -88,6 +88,7 @@ private slots:
   void UnopenablePathsLeaveNoTab();
   void HelpPages();
   void FullPathCaptions();
+  void LargeFileOpensAtTheLeftEdge();
 };
 
 void TTestEditor::TypeFromExtension_data() {
@@ -469,6 +470,17 @@ void TTestEditor::FullPathCaptions() {
   WriteSettings("[SYSTEM]\r\nFullNameAtTabs=0\r\n");
   Window()->CurrentEditor()->LoadSettings();
   QCOMPARE(Window()->MainPages->tabText(1), QStringLiteral("full.src"));
+}
+
+void TTestEditor::LargeFileOpensAtTheLeftEdge() {
+  QByteArray Text;
+  for (int Line = 0; Line < 12000; ++Line) Text += "line " + QByteArray::number(Line) + "\r\n";
+  QVERIFY(WriteBytes(Path("big.src"), Text));
+  TFrmEditor *Editor = OpenInWindow(Path("big.src"));
+  QVERIFY(QTest::qWaitForWindowExposed(Editor->Memo));
+  QTest::qWait(50);
+  QCOMPARE(Editor->Memo->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0l);
+  QCOMPARE(Editor->Memo->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0l);
 }
 
 int main(int argc, char *argv[]) {

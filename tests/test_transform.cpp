@@ -8,6 +8,8 @@
 #include "tests/uTestHelpers.h"
 
 #include <QDir>
+#include <QHash>
+#include <functional>
 #include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,32 @@ using TPlace = QPoint;
 
 enum TConversion { cvUpper, cvLower, cvCapitalize };
 enum TCommentOp { coComment, coUncomment };
+
+// What one undo or redo must give back exactly: the text, the lines with a change mark and the
+// line of every bookmark.
+struct TDocumentState {
+  QStringList Lines;
+  QList<int> Marked;
+  QList<int> Bookmarks;
+  friend bool operator==(const TDocumentState &, const TDocumentState &) = default;
+};
+
+TDocumentState StateOf(const TCodeMemo *AMemo) {
+  TDocumentState State{AMemo->Lines(), {}, {}};
+  for (int Line = 0; Line < AMemo->LineCount(); ++Line)
+    if (AMemo->LineModified(Line)) State.Marked.append(Line);
+  for (int Marker = 0; Marker < AMemo->MarkerCount(); ++Marker) State.Bookmarks.append(AMemo->MarkerLine(Marker));
+  return State;
+}
+
+char *toString(const TDocumentState &AState) {
+  QStringList Marks;
+  for (const int Line : AState.Marked) Marks.append(QString::number(Line));
+  QStringList Bookmarks;
+  for (const int Line : AState.Bookmarks) Bookmarks.append(QString::number(Line));
+  return qstrdup(qPrintable(AState.Lines.join(u'|') + " marks " + Marks.join(u',') + " bookmarks " +
+                            Bookmarks.join(u',')));
+}
 
 class TTestTransform : public QObject {
   Q_OBJECT
@@ -76,6 +104,10 @@ private slots:
   void InsertBlock_data();
   void InsertBlock();
   void ReindentLeavesTheDocumentAlone();
+  void UndoAndRedoRestoreTextMarksAndBookmarks_data();
+  void UndoAndRedoRestoreTextMarksAndBookmarks();
+  void RectangleKeysSelectNothing_data();
+  void RectangleKeysSelectNothing();
 };
 
 void TTestTransform::SelectText_data() {
@@ -321,6 +353,74 @@ void TTestTransform::ReindentLeavesTheDocumentAlone() {
   QCOMPARE(Anchor(Memo), TPlace(0, 0));
   QCOMPARE(Caret(Memo), TPlace(1, 1));
   QVERIFY(!Memo->Modified());
+}
+
+void TTestTransform::UndoAndRedoRestoreTextMarksAndBookmarks_data() {
+  QTest::addColumn<QString>("operation");
+  for (const char *Name : {"IndentIncrease", "IndentDecrease", "Uppercase", "Lowercase", "Capitalize", "Comment",
+                           "Uncomment"})
+    QTest::newRow(Name) << QString::fromLatin1(Name);
+}
+
+void TTestTransform::UndoAndRedoRestoreTextMarksAndBookmarks() {
+  QFETCH(QString, operation);
+  TCodeMemo *Memo = Prepare({"program Main()", "//var a := 1;", "", "  Print(a);", "//done", "endprogram"}, {0, 0},
+                            {0, 0});
+  // Bookmarks inside the block and on its edges, a mark left by an earlier edit inside it.
+  for (const int Line : {1, 3, 4, 5}) QVERIFY(Memo->AddMarker(Line) >= 0);
+  Memo->InsertTextAtXY(QStringLiteral(" "), 14, 0);
+  Memo->SetSelStart(2, 1);
+  Memo->SetSelEnd(3, 4);
+  const TDocumentState Before = StateOf(Memo);
+  QCOMPARE(Before.Marked, QList<int>({0}));
+
+  const QHash<QString, std::function<void()>> Operations = {
+      {"IndentIncrease", [this] { FEditor->IndentIncrease(); }},
+      {"IndentDecrease", [this] { FEditor->IndentDecrease(); }},
+      {"Uppercase", [this] { FEditor->ConvertToUppercase(); }},
+      {"Lowercase", [this] { FEditor->ConvertToLowercase(); }},
+      {"Capitalize", [this] { FEditor->ConvertToCapitalize(); }},
+      {"Comment", [this] { FEditor->Comment(); }},
+      {"Uncomment", [this] { FEditor->Uncomment(); }}};
+  Operations.value(operation)();
+  const TDocumentState After = StateOf(Memo);
+  QVERIFY(After.Lines != Before.Lines);
+  // The bookmarks stayed on their lines through the operation.
+  QCOMPARE(After.Bookmarks, Before.Bookmarks);
+
+  FEditor->Undo();
+  QCOMPARE(StateOf(Memo), Before);
+  FEditor->Redo();
+  QCOMPARE(StateOf(Memo), After);
+  FEditor->Undo();
+  QCOMPARE(StateOf(Memo), Before);
+  QVERIFY(!Memo->CanUndo() || Memo->CanRedo());
+}
+
+// The keys that made a rectangular selection in other editors select nothing here, so a command
+// after them changes only what a user sees selected.
+void TTestTransform::RectangleKeysSelectNothing_data() {
+  QTest::addColumn<QString>("operation");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("Delete") << "Delete" << QStringList({"abcd efgh", "ijkl mnop", "qrst uvwx"});
+  QTest::newRow("Uppercase") << "Uppercase" << QStringList({"abcd efgh", "ijkl MNOP", "qrst uvwx"});
+}
+
+void TTestTransform::RectangleKeysSelectNothing() {
+  QFETCH(QString, operation);
+  QFETCH(QStringList, expected);
+  TCodeMemo *Memo = Prepare({"abcd efgh", "ijkl mnop", "qrst uvwx"}, {6, 1}, {6, 1});
+  FEditor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FEditor.get()));
+  Memo->setFocus();
+  for (const Qt::Key Key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up})
+    QTest::keyClick(Memo, Key, Qt::AltModifier | Qt::ShiftModifier);
+  QVERIFY(!Memo->hasSelectedText());
+  if (operation == "Delete")
+    FEditor->DeleteText();
+  else
+    FEditor->ConvertToUppercase();
+  QCOMPARE(Memo->Lines(), expected);
 }
 
 QTEST_MAIN(TTestTransform)
