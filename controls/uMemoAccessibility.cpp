@@ -8,37 +8,50 @@
 
 namespace {
 
+struct TState {
+  bool Active = QAccessible::isActive();
+  QList<TCodeMemo *> Memos;
+};
+
+TState &State() {
+  static TState Instance;
+  return Instance;
+}
+
 QAccessibleInterface *PlainMemoInterface(const QString &AClassName, QObject *AObject) {
   // Asked for the most derived class first: with no assistive technology this answer comes before
   // QScintilla's own factory is asked for its base class.
-  if (AClassName != QLatin1String("TCodeMemo") || QAccessible::isActive() || !AObject->isWidgetType()) return nullptr;
+  if (AClassName != QLatin1String("TCodeMemo") || State().Active || !AObject->isWidgetType()) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget *>(AObject), QAccessible::EditableText);
 }
 
 class TActivationObserver : public QAccessible::ActivationObserver {
 public:
-  void accessibilityActiveChanged(bool AActive) override {
-    for (TCodeMemo *Memo : Memos) Memo->SetAccessibilityActive(AActive);
-  }
-
-  QList<TCodeMemo *> Memos;
+  void accessibilityActiveChanged(bool AActive) override { MemoAccessibility::SetActive(AActive); }
 };
 
-TActivationObserver &Observer() {
-  // Lives as long as the process: Qt keeps the observer and the factory until it ends.
-  static TActivationObserver *const Instance = [] {
-    auto *Observer = new TActivationObserver;
+void InstallOnce() {
+  // Both live as long as the process: Qt keeps the observer and the factory until it ends.
+  static const bool Installed = [] {
     QAccessible::installFactory(&PlainMemoInterface);
-    QAccessible::installActivationObserver(Observer);
-    return Observer;
+    QAccessible::installActivationObserver(new TActivationObserver);
+    return true;
   }();
-  return *Instance;
+  Q_UNUSED(Installed);
 }
 
 }  // namespace
 
-bool MemoAccessibility::Active() { return QAccessible::isActive(); }
+bool MemoAccessibility::Active() { return State().Active; }
 
-void MemoAccessibility::Register(TCodeMemo *AMemo) { Observer().Memos.append(AMemo); }
+void MemoAccessibility::SetActive(bool AActive) {
+  State().Active = AActive;
+  for (TCodeMemo *Memo : State().Memos) Memo->SetAccessibilityActive(AActive);
+}
 
-void MemoAccessibility::Unregister(TCodeMemo *AMemo) { Observer().Memos.removeOne(AMemo); }
+void MemoAccessibility::Register(TCodeMemo *AMemo) {
+  InstallOnce();
+  State().Memos.append(AMemo);
+}
+
+void MemoAccessibility::Unregister(TCodeMemo *AMemo) { State().Memos.removeOne(AMemo); }

@@ -12,6 +12,8 @@ namespace MemoAccessibility {
 
 // Whether an assistive technology is active, so memos need QScintilla's full support.
 bool Active();
+// Switches every memo when an assistive technology comes or goes.
+void SetActive(bool AActive);
 // Adds a memo to those switched when the state changes; its own destructor removes it.
 void Register(TCodeMemo *AMemo);
 void Unregister(TCodeMemo *AMemo);

@@ -1,9 +1,11 @@
 #include "controls/uCodeMemo.h"
+#include "controls/uMemoAccessibility.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QKeyEvent>
@@ -392,6 +394,31 @@ private slots:
     QTest::keyClick(Text, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Runs, 1);
     QCOMPARE(Text->Lines(), QStringList({"a"}));
+  }
+
+  // Without an assistive technology the memo answers with a plain interface and hears no change
+  // after it is made; with one it gets QScintilla's full support, and its bookkeeping holds in both.
+  void AccessibilityFollowsAssistiveTechnology() {
+    const auto Check = [this](bool AActive) {
+      // What the program hears from Qt when an assistive technology starts or ends.
+      MemoAccessibility::SetActive(AActive);
+      QAccessibleInterface *Interface = QAccessible::queryAccessibleInterface(Memo.get());
+      QVERIFY(Interface);
+      QCOMPARE(Interface->textInterface() != nullptr, AActive);
+      const long AfterChange = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+      QCOMPARE((Memo->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) & AfterChange) != 0, AActive);
+      Memo->LoadLines({"a", "b", "c"});
+      QCOMPARE(Memo->AddMarker(2), 0);
+      Memo->InsertTextAtXY(QStringLiteral("x\ny"), 0, 1);
+      QCOMPARE(MarkedLines(*Memo), QList<int>({1, 2}));
+      QCOMPARE(Memo->MarkerLine(0), 3);
+      Memo->Undo();
+      QCOMPARE(Memo->Lines(), QStringList({"a", "b", "c"}));
+      QCOMPARE(Memo->MarkerLine(0), 2);
+    };
+    Check(false);
+    Check(true);
+    Check(false);
   }
 
   // A drag with Ctrl, Alt or Super held selects a plain stretch of text, never a rectangle.

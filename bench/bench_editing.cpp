@@ -1,0 +1,271 @@
+// Editing at any size: a keystroke and a caret move with their repaint at the start, middle and
+// end of 2 MB, 20 MB and 100 MB scripts, against the same in a one-line document; the code
+// operations and their undo over 4,000 lines and over a whole 80,000-line script, against a bare
+// QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
+// printed beside the keystrokes.
+
+#include "bench/uBenchMain.h"
+#include "common/uCommon.h"
+#include "controls/uCodeMemo.h"
+#include "editor/uEditor.h"
+#include "settings/uSettings.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int CTemplateCount = 9;
+
+// A script of at least ABytes bytes (or exactly ALines lines), LF line ends, no tabs. Every
+// line whose number is a multiple of CTemplateCount looks alike.
+QString Script(qsizetype ABytes, int ALines = 0) {
+  const auto Templates = {"    var total_%1 := CInt(GetObjProperty(who, \"count%1\")) + 1;",
+                          "    if (total_%1 > 3)",
+                          "        SendSysMessage(who, \"Too many: %1\");",
+                          "    endif",
+                          "",
+                          "// Checks the player %1.",
+                          "function Helper%1(who, amount)",
+                          "    return amount * 2;",
+                          "endfunction"};
+  QByteArray Bytes;
+  for (int Line = 0; ALines ? Line < ALines : Bytes.size() < ABytes; ++Line)
+    Bytes += QByteArray(Templates.begin()[Line % Templates.size()]).replace("%1", QByteArray::number(Line)) + '\n';
+  Bytes.chop(1);
+  return QString::fromUtf8(Bytes);
+}
+
+// A configuration folder with empty word lists, so the editor builds as it does for a user.
+struct TConfig {
+  QTemporaryDir Dir;
+  TConfig() {
+    SetAppDir(Dir.path());
+    QDir(Dir.path()).mkpath(ConfigFolderName);
+    for (const QString &Name : WordListFileNames()) QFile(Dir.filePath(Name)).open(QIODevice::WriteOnly);
+  }
+};
+
+void Press(QWidget *ATarget, int AKey, const QString &AText = QString()) {
+  QKeyEvent Down(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+  QApplication::sendEvent(ATarget, &Down);
+  QKeyEvent Up(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
+  QApplication::sendEvent(ATarget, &Up);
+}
+
+struct TOperationCase {
+  std::unique_ptr<TFrmEditor> Editor;
+  std::unique_ptr<QsciScintilla> Bare;
+};
+
+// One editor of ours or one bare QScintilla per document, kept for every case on it.
+struct TDocument {
+  std::unique_ptr<TFrmEditor> Editor;
+  std::unique_ptr<QsciScintilla> Bare;
+  QsciScintilla *Control() const { return Editor ? static_cast<QsciScintilla *>(Editor->Memo) : Bare.get(); }
+};
+
+// Everything the cases keep between them, made and dropped while the application lives.
+struct TFixtures {
+  TConfig Config;
+  std::map<std::pair<qsizetype, bool>, TDocument> Documents;
+  std::map<bool, TOperationCase> Operations;
+};
+std::unique_ptr<TFixtures> GFixtures;
+
+TDocument &Document(qsizetype ABytes, bool ABare) {
+  TDocument &Document = GFixtures->Documents[{ABytes, ABare}];
+  if (Document.Control()) return Document;
+  // The one-line document holds the line the keys are pressed on in the big ones.
+  const QString Text = ABytes ? Script(ABytes) : Script(0, 1);
+  if (ABare) {
+    Document.Bare = std::make_unique<QsciScintilla>();
+    Document.Bare->setUtf8(true);
+    Document.Bare->setLexer(new QsciLexerCPP(Document.Bare.get()));
+    const QByteArray Bytes = Text.toUtf8();
+    Document.Bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Bytes.size()),
+                                 Bytes.constData());
+  } else {
+    Document.Editor = std::make_unique<TFrmEditor>(nullptr);
+    Document.Editor->NewFile(pftScript);
+    Document.Editor->Memo->LoadText(Text);
+  }
+  QWidget *Window = ABare ? static_cast<QWidget *>(Document.Bare.get()) : Document.Editor.get();
+  Window->resize(900, 700);
+  Window->show();
+  return Document;
+}
+
+enum TPlace { plStart, plMiddle, plEnd };
+
+// Puts the caret at the end of a line like the first one, near the chosen place: a keystroke
+// costs the same wherever it is typed only on lines alike.
+void PlaceCaret(QsciScintilla *AControl, TPlace APlace) {
+  const long Lines = AControl->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  const long Near = APlace == plStart ? 0 : APlace == plMiddle ? Lines / 2 : Lines - 1;
+  const long Line = Near - Near % CTemplateCount;
+  AControl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                          AControl->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, Line));
+  AControl->viewport()->repaint();
+}
+
+void Keystroke(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare) {
+  QsciScintilla *Control = Document(ABytes, ABare).Control();
+  PlaceCaret(Control, APlace);
+  for (auto _ : AState) {
+    Press(Control, Qt::Key_X, QStringLiteral("x"));
+    Control->viewport()->repaint();
+    Press(Control, Qt::Key_Backspace);
+    Control->viewport()->repaint();
+  }
+}
+
+void CaretMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare) {
+  QsciScintilla *Control = Document(ABytes, ABare).Control();
+  PlaceCaret(Control, APlace);
+  for (auto _ : AState) {
+    Press(Control, Qt::Key_Left);
+    Control->viewport()->repaint();
+    Press(Control, Qt::Key_Right);
+    Control->viewport()->repaint();
+  }
+}
+
+// The code operations over the first ALines lines of the 80,000-line script.
+enum TOperation { opComment, opUncomment, opIndent, opUppercase };
+
+TOperationCase &OperationDocument(bool ABare) {
+  TOperationCase &Case = GFixtures->Operations[ABare];
+  if (Case.Editor || Case.Bare) return Case;
+  const QString Text = Script(0, 80000);
+  if (ABare) {
+    Case.Bare = std::make_unique<QsciScintilla>();
+    Case.Bare->setUtf8(true);
+    const QByteArray Bytes = Text.toUtf8();
+    Case.Bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Bytes.size()),
+                             Bytes.constData());
+  } else {
+    Case.Editor = std::make_unique<TFrmEditor>(nullptr);
+    Case.Editor->NewFile(pftScript);
+    Case.Editor->Memo->LoadText(Text);
+  }
+  return Case;
+}
+
+// What the bare control does for an operation: every line of the block rewritten as the
+// operation would, then one replacement.
+QString Rewritten(const QString &ABlock, TOperation AOperation) {
+  if (AOperation == opUppercase) return ABlock.toUpper();
+  QStringList Lines = ABlock.split(u'\n');
+  for (QString &Line : Lines) switch (AOperation) {
+      case opComment: Line.prepend(QStringLiteral("//")); break;
+      case opUncomment:
+        if (Line.startsWith(QStringLiteral("//"))) Line.remove(0, 2);
+        break;
+      case opIndent: Line.prepend(QStringLiteral("        ")); break;
+      case opUppercase: break;
+    }
+  return Lines.join(u'\n');
+}
+
+void BareOperation(QsciScintilla &AControl, int ALines, TOperation AOperation) {
+  const long End = AControl.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, ALines - 1);
+  const QByteArray Old(reinterpret_cast<const char *>(AControl.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0ul, End)),
+                       End);
+  const QByteArray New = Rewritten(QString::fromUtf8(Old), AOperation).toUtf8();
+  AControl.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0ul, End);
+  AControl.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(New.size()), New.constData());
+}
+
+void OursOperation(TFrmEditor &AEditor, int ALines, TOperation AOperation) {
+  AEditor.Memo->SetSelStart(0, 0);
+  AEditor.Memo->SetSelEnd(0, ALines - 1);
+  switch (AOperation) {
+    case opComment: AEditor.Comment(); break;
+    case opUncomment: AEditor.Uncomment(); break;
+    case opIndent: AEditor.IndentIncrease(); break;
+    case opUppercase: AEditor.ConvertToUppercase(); break;
+  }
+}
+
+// Times the operation, or its undo, and leaves the document as it found it.
+void Operation(benchmark::State &AState, int ALines, TOperation AOperation, bool AUndo, bool ABare) {
+  TOperationCase &Case = OperationDocument(ABare);
+  QsciScintilla *Control = ABare ? Case.Bare.get() : static_cast<QsciScintilla *>(Case.Editor->Memo);
+  const auto Do = [&] {
+    if (ABare)
+      BareOperation(*Control, ALines, AOperation);
+    else
+      OursOperation(*Case.Editor, ALines, AOperation);
+  };
+  const auto Undo = [&] {
+    if (ABare)
+      Control->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    else
+      Case.Editor->Undo();
+  };
+  const QByteArray Before(reinterpret_cast<const char *>(Control->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)));
+  for (auto _ : AState) {
+    if (AUndo) {
+      AState.PauseTiming();
+      Do();
+      AState.ResumeTiming();
+      Undo();
+    } else {
+      Do();
+      AState.PauseTiming();
+      Undo();
+      AState.ResumeTiming();
+    }
+  }
+  if (QByteArray(reinterpret_cast<const char *>(Control->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER))) !=
+      Before)
+    AState.SkipWithError("undo did not restore the text");
+}
+
+void Register() {
+  const std::pair<const char *, qsizetype> Sizes[] = {{"2MB", 2'000'000}, {"20MB", 20'000'000}, {"100MB", 100'000'000}};
+  const std::pair<const char *, TPlace> Places[] = {{"start", plStart}, {"middle", plMiddle}, {"end", plEnd}};
+  const std::pair<const char *, decltype(&Keystroke)> Kinds[] = {{"Keystroke", &Keystroke}, {"CaretMove", &CaretMove}};
+  for (const auto &[KindName, Kind] : Kinds)
+    for (const auto &[SizeName, Size] : Sizes)
+      for (const auto &[PlaceName, Place] : Places) {
+        const std::string Case = std::string(KindName) + "/" + SizeName + "-" + PlaceName;
+        benchmark::RegisterBenchmark((Case + "/ours").c_str(), Kind, Size, Place, false)->Unit(benchmark::kMicrosecond);
+        // The same keys in a one-line document: what a keystroke costs with nothing around it.
+        benchmark::RegisterBenchmark((Case + "/baseline").c_str(), Kind, 0, Place, false)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((Case + "/bare-cpp-lexer").c_str(), Kind, Size, Place, true)
+            ->Unit(benchmark::kMicrosecond);
+      }
+  const std::pair<const char *, TOperation> Operations[] = {
+      {"Comment", opComment}, {"Uncomment", opUncomment}, {"Indent", opIndent}, {"Uppercase", opUppercase}};
+  for (const auto &[OperationName, Operation] : Operations)
+    for (const int Lines : {4000, 80000})
+      for (const bool Undo : {false, true}) {
+        const std::string Case =
+            std::string(OperationName) + (Undo ? "Undo" : "") + "/" + std::to_string(Lines) + "lines";
+        benchmark::RegisterBenchmark((Case + "/ours").c_str(), &::Operation, Lines, Operation, Undo, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((Case + "/baseline").c_str(), &::Operation, Lines, Operation, Undo, true)
+            ->Unit(benchmark::kMillisecond);
+      }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication Application(argc, argv);
+  GFixtures = std::make_unique<TFixtures>();
+  Register();
+  const int Result = RunBenchmarks(&argc, argv);
+  GFixtures.reset();
+  return Result;
+}
