@@ -242,6 +242,13 @@ QString TCodeMemo::Line(int AIndex) const {
 
 QStringList TCodeMemo::Lines() const { return QString::fromUtf8(Bytes(0, Sci(SCI_GETLENGTH))).split(u'\n'); }
 
+QStringList TCodeMemo::Lines(int AFirst, int ALast) const {
+  const int First = std::max(0, AFirst);
+  const int Last = std::min(LineCount() - 1, ALast);
+  if (First > Last) return {};
+  return QString::fromUtf8(Bytes(LineStart(First), LineEnd(Last))).split(u'\n');
+}
+
 void TCodeMemo::SetLine(int AIndex, const QString &AText) {
   if (AIndex < 0 || AIndex >= LineCount()) return;
   const QByteArray Text = NormalizeText(AText).toUtf8();

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -42,6 +43,8 @@ public:
   int LineCount() const;
   QString Line(int AIndex) const;
   QStringList Lines() const;
+  // The lines AFirst..ALast (kept within the text), read in one go.
+  QStringList Lines(int AFirst, int ALast) const;
   // Rewrites one line in place: no undo step; the caret and the selection stay where they were
   // (kept within the line's new length). While an undo or redo history exists the change is
   // recorded as a step of its own after all, since later steps would otherwise replay at stale
@@ -100,6 +103,10 @@ public:
   // bookmarks and line marks stay on their lines, also through undo and redo. The caret and the
   // selection keep their line and column numbers.
   void ReplaceLines(int AFirst, const QStringList &ALines, TLineMarks AMarks = lmChangedLines);
+  // ReplaceLines with the lines AFirst..ALast as AEdit leaves them: they are read once, and lines
+  // AEdit leaves alone cost nothing more.
+  void EditLines(int AFirst, int ALast, const std::function<void(QStringList &)> &AEdit,
+                 TLineMarks AMarks = lmChangedLines);
 
   // Clipboard and undo.
   bool CanCopy() const;
@@ -298,9 +305,14 @@ private:
   // Keeps only the oldest marker on ALine after a deletion moved others onto it.
   void DropMergedMarkers(int ALine);
   TLineLayout LayoutOf(int AFirst, int ACount) const;
-  // Puts line marks and bookmarks of the layout's lines where the layout says.
+  // Puts line marks and bookmarks of the layout's lines where the layout says, after a
+  // replacement of those lines.
   void ApplyLayout(const TLineLayout &ALayout);
+  // Takes every line mark and bookmark off the layout's lines.
+  void ClearLineMarkers(const TLineLayout &ALayout);
   void OnLayoutStep(int AToken, bool AUndo);
+  // Replaces the lines from AFirst, which hold AOld, by ANew (as many).
+  void ReplaceLines(int AFirst, const QStringList &AOld, const QStringList &ANew, TLineMarks AMarks);
   // The change notifications the memo needs while QScintilla's accessibility support is off.
   static constexpr int CQuietEventMask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER | SC_MOD_CHANGEFOLD;
   void UpdateLineNumberWidth();

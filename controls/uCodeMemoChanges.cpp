@@ -108,17 +108,22 @@ TCodeMemo::TLineLayout TCodeMemo::LayoutOf(int AFirst, int ACount) const {
   return Layout;
 }
 
+void TCodeMemo::ClearLineMarkers(const TLineLayout &ALayout) {
+  // The replacement joined the block's lines, and with them their marks and bookmarks, onto one
+  // or two lines: each is emptied with a single call, whatever it holds.
+  const int Mask = (1 << FModifiedMarker) | (1 << FBookmarkMarker);
+  const int End = ALayout.First + ALayout.Count;
+  for (long Line = Sci(SCI_MARKERNEXT, ALayout.First, Mask); Line >= 0 && Line < End;
+       Line = Sci(SCI_MARKERNEXT, Line + 1, Mask))
+    Sci(SCI_MARKERDELETE, Line, -1);
+}
+
 void TCodeMemo::ApplyLayout(const TLineLayout &ALayout) {
-  const int Last = ALayout.First + ALayout.Count - 1;
-  // Lines joined by the replacement carry one mark of each line they took in.
-  for (long Line = Sci(SCI_MARKERNEXT, ALayout.First, 1 << FModifiedMarker); Line >= 0 && Line <= Last;
-       Line = Sci(SCI_MARKERNEXT, Line + 1, 1 << FModifiedMarker))
-    while (LineModified(int(Line))) Sci(SCI_MARKERDELETE, Line, FModifiedMarker);
+  ClearLineMarkers(ALayout);
   for (const int Line : ALayout.MarkedLines) Sci(SCI_MARKERADD, ALayout.First + Line, FModifiedMarker);
   for (const auto &[Id, Line] : ALayout.Bookmarks) {
     const auto Marker = std::find_if(FMarkers.begin(), FMarkers.end(), [Id](const TMarker &A) { return A.Id == Id; });
     if (Marker == FMarkers.end()) continue;
-    Sci(SCI_MARKERDELETEHANDLE, Marker->Handle);
     Marker->Handle = int(Sci(SCI_MARKERADD, ALayout.First + Line, FBookmarkMarker));
   }
 }
@@ -127,24 +132,37 @@ void TCodeMemo::ReplaceLines(int AFirst, const QStringList &ALines, TLineMarks A
   const int First = std::max(0, AFirst);
   const int Count = std::min(int(ALines.size()), LineCount() - First);
   if (Count <= 0) return;
-  const QStringList New = ALines.mid(0, Count);
-  QStringList Old;
-  for (int Index = First; Index < First + Count; ++Index) Old.append(Line(Index));
+  ReplaceLines(First, Lines(First, First + Count - 1), ALines.mid(0, Count), AMarks);
+}
+
+void TCodeMemo::EditLines(int AFirst, int ALast, const std::function<void(QStringList &)> &AEdit,
+                          TLineMarks AMarks) {
+  const QStringList Old = Lines(AFirst, ALast);
+  if (Old.isEmpty()) return;
+  // A copy shares every line until the edit changes it.
+  QStringList New = Old;
+  AEdit(New);
+  Q_ASSERT(New.size() == Old.size());
+  ReplaceLines(std::max(0, AFirst), Old, New, AMarks);
+}
+
+void TCodeMemo::ReplaceLines(int AFirst, const QStringList &AOld, const QStringList &ANew, TLineMarks AMarks) {
+  const int Count = int(AOld.size());
   TEditBatch Batch(*this);
-  if (Old == New) {
+  if (AOld == ANew) {
     // Nothing to replace and nothing to undo; the marks asked for are still set.
     if (AMarks == lmEveryLine)
-      for (int Index = First; Index < First + Count; ++Index) SetLineModified(Index);
+      for (int Index = AFirst; Index < AFirst + Count; ++Index) SetLineModified(Index);
     return;
   }
   const TSelectionPlace Place = SavedSelection();
-  TLineLayout Before = LayoutOf(First, Count);
+  TLineLayout Before = LayoutOf(AFirst, Count);
   TLineLayout After = Before;
   QList<bool> Marked(Count, AMarks == lmEveryLine);
   for (const int Index : Before.MarkedLines) Marked[Index] = true;
   After.MarkedLines.clear();
   for (int Index = 0; Index < Count; ++Index)
-    if (Marked[Index] || Old[Index] != New[Index]) After.MarkedLines.append(Index);
+    if (Marked[Index] || AOld[Index] != ANew[Index]) After.MarkedLines.append(Index);
   // Two steps of the memo's own around the replacement: undo meets the one after it first and the
   // one before it last, redo the other way round, and each puts back the layout of its side.
   const int BeforeToken = FNextLayoutToken++;
@@ -153,7 +171,7 @@ void TCodeMemo::ReplaceLines(int AFirst, const QStringList &ALines, TLineMarks A
     const TUndoGroup Group(*this);
     Sci(SCI_ADDUNDOACTION, BeforeToken, CUndoStepAlone);
     FReplaying = true;
-    Replace(LineStart(First), LineEnd(First + Count - 1), DocumentBytes(New));
+    Replace(LineStart(AFirst), LineEnd(AFirst + Count - 1), DocumentBytes(ANew));
     SettlePendingChange();
     FReplaying = false;
     ApplyLayout(After);
@@ -183,17 +201,18 @@ void TCodeMemo::BlockIndent(int AFirst, int ALast, int AAmount, TLineMarks AMark
   const int Last = std::min(LineCount() - 1, ALast);
   if (AAmount == 0 || First > Last) return;
   const QString Spaces(std::max(0, AAmount), u' ');
-  QStringList Lines;
-  for (int Index = First; Index <= Last; ++Index) {
-    QString Text = Line(Index);
-    if (AAmount > 0) {
-      Text.prepend(Spaces);
-    } else {
-      qsizetype Removed = 0;
-      while (Removed < -qsizetype(AAmount) && Removed < Text.size() && Text[Removed] == u' ') ++Removed;
-      Text.remove(0, Removed);
-    }
-    Lines.append(Text);
-  }
-  ReplaceLines(First, Lines, AMarks);
+  EditLines(
+      First, Last,
+      [&Spaces, AAmount](QStringList &ALines) {
+        for (QString &Text : ALines) {
+          if (AAmount > 0) {
+            Text.prepend(Spaces);
+            continue;
+          }
+          qsizetype Removed = 0;
+          while (Removed < -qsizetype(AAmount) && Removed < Text.size() && Text[Removed] == u' ') ++Removed;
+          if (Removed > 0) Text.remove(0, Removed);
+        }
+      },
+      AMarks);
 }

@@ -65,16 +65,20 @@ void ConvertSelection(TCodeMemo &AMemo, const std::function<QString(const QStrin
     std::swap(StartX, EndX);
     std::swap(StartY, EndY);
   }
-  QStringList Lines;
-  for (int Line = StartY; Line <= EndY; ++Line) Lines.append(AMemo.Line(Line));
-  const QString Head = Lines.constFirst().left(StartX);
-  const QString Tail = Lines.constLast().mid(EndX);
-  Lines = AConvert(AMemo.Selection()).split(QStringLiteral("\r\n"));
-  Q_ASSERT(Lines.size() == EndY - StartY + 1);
-  Lines.first().prepend(Head);
-  const int CaretX = int(Lines.constLast().size());
-  Lines.last().append(Tail);
-  AMemo.ReplaceLines(StartY, Lines, TCodeMemo::lmEveryLine);
+  int CaretX = 0;
+  const QString Converted = AConvert(AMemo.Selection());
+  AMemo.EditLines(
+      StartY, EndY,
+      [&](QStringList &ALines) {
+        const QString Head = ALines.constFirst().left(StartX);
+        const QString Tail = ALines.constLast().mid(EndX);
+        ALines = Converted.split(QStringLiteral("\r\n"));
+        Q_ASSERT(ALines.size() == EndY - StartY + 1);
+        ALines.first().prepend(Head);
+        CaretX = int(ALines.constLast().size());
+        ALines.last().append(Tail);
+      },
+      TCodeMemo::lmEveryLine);
   AMemo.SetCursor(CaretX, EndY);
 }
 
@@ -141,16 +145,15 @@ void TFrmEditor::ConvertToCapitalize() {
 
 void TFrmEditor::Comment() {
   const TLineRange Range = LineRange(*Memo);
-  QStringList Lines;
   int LastCommented = -1;
-  for (int Line = Range.First; Line <= Range.Last; ++Line) {
-    Lines.append(Memo->Line(Line));
-    // Already commented lines are left alone, so commenting twice adds no second marker.
-    if (Lines.constLast().startsWith(CLineComment)) continue;
-    Lines.last().prepend(CLineComment);
-    LastCommented = Line;
-  }
-  Memo->ReplaceLines(Range.First, Lines);
+  Memo->EditLines(Range.First, Range.Last, [&](QStringList &ALines) {
+    for (int Index = 0; Index < ALines.size(); ++Index) {
+      // Already commented lines are left alone, so commenting twice adds no second marker.
+      if (ALines[Index].startsWith(CLineComment)) continue;
+      ALines[Index].prepend(CLineComment);
+      LastCommented = Range.First + Index;
+    }
+  });
   // The caret ends just after the marker put in last, with nothing selected.
   if (LastCommented >= 0) Memo->SetCursor(int(CLineComment.size()), LastCommented);
   Memo->SetModified(true);
@@ -159,14 +162,12 @@ void TFrmEditor::Comment() {
 
 void TFrmEditor::Uncomment() {
   const TLineRange Range = LineRange(*Memo);
-  QStringList Lines;
-  for (int Line = Range.First; Line <= Range.Last; ++Line) {
-    Lines.append(Memo->Line(Line));
-    // Only a marker at column 0, and only one of them.
-    if (Lines.constLast().startsWith(CLineComment)) Lines.last().remove(0, CLineComment.size());
-  }
-  // The caret and the selection keep their line and column numbers.
-  Memo->ReplaceLines(Range.First, Lines);
+  // Only a marker at column 0, and only one of them; the caret and the selection keep their line
+  // and column numbers.
+  Memo->EditLines(Range.First, Range.Last, [](QStringList &ALines) {
+    for (QString &Line : ALines)
+      if (Line.startsWith(CLineComment)) Line.remove(0, CLineComment.size());
+  });
   Memo->SetModified(true);
   UpdateEditorInfo();
 }
