@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -60,11 +61,6 @@ void Press(QWidget *ATarget, int AKey, const QString &AText = QString()) {
   QApplication::sendEvent(ATarget, &Up);
 }
 
-struct TOperationCase {
-  std::unique_ptr<TFrmEditor> Editor;
-  std::unique_ptr<QsciScintilla> Bare;
-};
-
 // One editor of ours or one bare QScintilla per document, kept for every case on it.
 struct TDocument {
   std::unique_ptr<TFrmEditor> Editor;
@@ -76,27 +72,35 @@ struct TDocument {
 struct TFixtures {
   TConfig Config;
   std::map<std::pair<qsizetype, bool>, TDocument> Documents;
-  std::map<bool, TOperationCase> Operations;
+  std::map<bool, TDocument> Operations;
 };
 std::unique_ptr<TFixtures> GFixtures;
 
+// Fills ADocument, unless it is filled already, with an editor of ours or a bare QScintilla
+// (with the C++ lexer when ALexer) holding AText.
+void Fill(TDocument &ADocument, bool ABare, bool ALexer, const std::function<QString()> &AText) {
+  if (ADocument.Control()) return;
+  const QString Text = AText();
+  if (ABare) {
+    ADocument.Bare = std::make_unique<QsciScintilla>();
+    ADocument.Bare->setUtf8(true);
+    if (ALexer) ADocument.Bare->setLexer(new QsciLexerCPP(ADocument.Bare.get()));
+    const QByteArray Bytes = Text.toUtf8();
+    ADocument.Bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Bytes.size()),
+                                  Bytes.constData());
+  } else {
+    ADocument.Editor = std::make_unique<TFrmEditor>(nullptr);
+    ADocument.Editor->NewFile(pftScript);
+    ADocument.Editor->Memo->LoadText(Text);
+  }
+}
+
+// A shown document for the keys: the one-line document holds the line the keys are pressed on
+// in the big ones.
 TDocument &Document(qsizetype ABytes, bool ABare) {
   TDocument &Document = GFixtures->Documents[{ABytes, ABare}];
   if (Document.Control()) return Document;
-  // The one-line document holds the line the keys are pressed on in the big ones.
-  const QString Text = ABytes ? Script(ABytes) : Script(0, 1);
-  if (ABare) {
-    Document.Bare = std::make_unique<QsciScintilla>();
-    Document.Bare->setUtf8(true);
-    Document.Bare->setLexer(new QsciLexerCPP(Document.Bare.get()));
-    const QByteArray Bytes = Text.toUtf8();
-    Document.Bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Bytes.size()),
-                                 Bytes.constData());
-  } else {
-    Document.Editor = std::make_unique<TFrmEditor>(nullptr);
-    Document.Editor->NewFile(pftScript);
-    Document.Editor->Memo->LoadText(Text);
-  }
+  Fill(Document, ABare, true, [ABytes] { return ABytes ? Script(ABytes) : Script(0, 1); });
   QWidget *Window = ABare ? static_cast<QWidget *>(Document.Bare.get()) : Document.Editor.get();
   Window->resize(900, 700);
   Window->show();
@@ -141,22 +145,10 @@ void CaretMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool A
 // The code operations over the first ALines lines of the 80,000-line script.
 enum TOperation { opComment, opUncomment, opIndent, opUppercase };
 
-TOperationCase &OperationDocument(bool ABare) {
-  TOperationCase &Case = GFixtures->Operations[ABare];
-  if (Case.Editor || Case.Bare) return Case;
-  const QString Text = Script(0, 80000);
-  if (ABare) {
-    Case.Bare = std::make_unique<QsciScintilla>();
-    Case.Bare->setUtf8(true);
-    const QByteArray Bytes = Text.toUtf8();
-    Case.Bare->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Bytes.size()),
-                             Bytes.constData());
-  } else {
-    Case.Editor = std::make_unique<TFrmEditor>(nullptr);
-    Case.Editor->NewFile(pftScript);
-    Case.Editor->Memo->LoadText(Text);
-  }
-  return Case;
+TDocument &OperationDocument(bool ABare) {
+  TDocument &Document = GFixtures->Operations[ABare];
+  Fill(Document, ABare, false, [] { return Script(0, 80000); });
+  return Document;
 }
 
 // What the bare control does for an operation: every line of the block rewritten as the
@@ -197,8 +189,8 @@ void OursOperation(TFrmEditor &AEditor, int ALines, TOperation AOperation) {
 
 // Times the operation, or its undo, and leaves the document as it found it.
 void Operation(benchmark::State &AState, int ALines, TOperation AOperation, bool AUndo, bool ABare) {
-  TOperationCase &Case = OperationDocument(ABare);
-  QsciScintilla *Control = ABare ? Case.Bare.get() : static_cast<QsciScintilla *>(Case.Editor->Memo);
+  TDocument &Case = OperationDocument(ABare);
+  QsciScintilla *Control = Case.Control();
   const auto Do = [&] {
     if (ABare)
       BareOperation(*Control, ALines, AOperation);
