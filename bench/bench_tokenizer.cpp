@@ -1,26 +1,38 @@
-// Styling and folding a large script with our tokenizer, against QScintilla's built-in C++ lexer
-// styling and folding the same text inside an editor.
+// Styling and folding a large script with the bare tokenizer, against the least any lexer does
+// on the same bytes in the same place: one pass that classifies every byte through a table,
+// writes a style byte for it and notes where each line ends. The tokenizer runs once knowing the
+// design words and once knowing six lists of 5,000 words each.
 
 #include "bench/uBenchMain.h"
+#include "bench/uBenchWords.h"
 #include "controls/uTokenizer.h"
 
-#include <Qsci/qscilexercpp.h>
-#include <Qsci/qsciscintilla.h>
-#include <QApplication>
+#include <QStringList>
+#include <array>
 #include <iterator>
 
 namespace {
 
 constexpr int CLineCount = 80000;
 
-// One round of lines, with every kind of token and regions nested two deep.
-const std::initializer_list<const char *> CTemplates = {"program Main%1(who)",
-                                  "  var café%1 := GetAttribute(who, \"Str\") + 0x1F;",
-                                  "  if (n%1 > 3 AND NOT who.dead) // check %1",
-                                  "    uo.SendPacket(who, \"é%1\", 12ab);",
+const std::array<QStringList, tsMember + 1> &Lists() {
+  static const std::array<QStringList, tsMember + 1> Instance = [] {
+    std::array<QStringList, tsMember + 1> Result;
+    for (const TTokenStyle Style : CListStyles) Result[Style] = GeneratedWords(Style, CWordsPerList);
+    return Result;
+  }();
+  return Instance;
+}
+
+// One round of lines, with every kind of token and regions nested two deep; {F}, {C}, {M}, {D}
+// and {I} take words from the lists.
+const char *const CTemplates[] = {"program Main%1(who)",
+                                  "  var café%1 := GetAttribute(who, \"Str\") + 0x1F * {C};",
+                                  "  if (n%1 > 3 AND NOT who.{M}) // check %1",
+                                  "    {D}.SendPacket(who, \"é%1\", 12ab, {I});",
                                   "  endif",
                                   "/* block %1",
-                                  "   comment */ return DAMAGE_FIRE;",
+                                  "   comment */ return {F}(DAMAGE_FIRE);",
                                   "function Helper%1(byref list)",
                                   "  foreach x in list",
                                   "    x := x * %1; endforeach",
@@ -28,57 +40,91 @@ const std::initializer_list<const char *> CTemplates = {"program Main%1(who)",
                                   "endprogram",
                                   ""};
 
-// An 80,000-line script of about 2 MB in UTF-8.
-QByteArray ScriptBytes() { return GeneratedScript(CTemplates, CLineCount); }
-
+// An 80,000-line script of about 2.5 MB in UTF-8.
 const QByteArray &Script() {
-  static const QByteArray Instance = ScriptBytes();
+  static const QByteArray Instance = [] {
+    const std::pair<const char *, TTokenStyle> Slots[] = {
+        {"{F}", tsFunction}, {"{C}", tsConstant}, {"{M}", tsMember}, {"{D}", tsModule}, {"{I}", tsIdentifier}};
+    QByteArray Result;
+    for (int Line = 0; Line < CLineCount; ++Line) {
+      QByteArray Text = QByteArray(CTemplates[Line % std::size(CTemplates)]).replace("%1", QByteArray::number(Line));
+      for (const auto &[Slot, Style] : Slots)
+        Text.replace(Slot, Lists()[Style][(Line * 7919) % CWordsPerList].toUtf8());
+      Result += Text + '\n';
+    }
+    return Result;
+  }();
   return Instance;
 }
 
+std::string_view Text() { return {Script().constData(), static_cast<std::size_t>(Script().size())}; }
 
-void Style_ours(benchmark::State &AState) {
-  const TTokenizer Tokenizer = DesignTokenizer();
-  const std::string_view Text(Script().constData(), static_cast<std::size_t>(Script().size()));
-  std::vector<unsigned char> Styles(Text.size());
+void Tokenize(benchmark::State &AState, const TTokenizer &ATokenizer) {
+  std::vector<unsigned char> Styles(Text().size());
   std::vector<TLineInfo> Lines;
   for (auto _ : AState) {
-    Tokenizer.Tokenize(Text, {}, Styles.data(), Lines);
+    ATokenizer.Tokenize(Text(), {}, Styles.data(), Lines);
     benchmark::DoNotOptimize(Styles.data());
     benchmark::DoNotOptimize(Lines.data());
   }
   // Every round of the templates closes what it opens.
   if (Lines.size() != CLineCount || Lines[std::size(CTemplates) - 1].EndState != TTokenState())
     AState.SkipWithError("the script was not tokenized line by line");
-  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(Text.size()));
+  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(Text().size()));
 }
 
+void Style_ours(benchmark::State &AState) { Tokenize(AState, DesignTokenizer()); }
+
+void StyleWithLists_ours(benchmark::State &AState) {
+  TTokenizer Tokenizer;
+  for (const TTokenStyle Style : CListStyles) Tokenizer.SetWords(Style, Lists()[Style]);
+  // Line 3 holds a listed module, coloured as one.
+  std::vector<unsigned char> Styles(Text().size());
+  std::vector<TLineInfo> Lines;
+  Tokenizer.Tokenize(Text(), {}, Styles.data(), Lines);
+  if (Styles[Text().find("\n    ") + 5] != tsModule) AState.SkipWithError("the listed words are not known");
+  Tokenize(AState, Tokenizer);
+}
+
+// The byte classes of the baseline: words, symbols, quotes, line ends, everything else.
+constexpr std::array<unsigned char, 256> MakeClasses() {
+  std::array<unsigned char, 256> Classes{};
+  for (int C = 0; C < 256; ++C) {
+    const bool Letter = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_' || C >= 0x80;
+    const bool Word = Letter || (C >= '0' && C <= '9');
+    Classes[C] = Word ? 1 : 0;
+  }
+  for (const char C : std::string_view(",.<>;:/?\\|!@#$%&*()-+=[{]}")) Classes[static_cast<unsigned char>(C)] = 2;
+  Classes['"'] = 3;
+  Classes['\n'] = 4;
+  return Classes;
+}
+constexpr std::array<unsigned char, 256> CClasses = MakeClasses();
+
 void Style_baseline(benchmark::State &AState) {
-  QsciScintilla Editor;
-  QsciLexerCPP Lexer;
-  Editor.setUtf8(true);
-  Editor.setLexer(&Lexer);
-  // Sets the lexer's "fold" property, so it folds as well as styles; the script has no braces, so
-  // its block comments are what it folds.
-  Editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
-  Lexer.setFoldComments(true);
-  Editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0ul);
-  Editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(Script().size()),
-                       Script().constData());
-  for (auto _ : AState) Editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
-  // Line 6 lies inside the first block comment.
-  if ((Editor.SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 6ul) & CFoldLevelNumberMask) <= CFoldLevelBase)
-    AState.SkipWithError("the baseline did not fold");
-  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(Script().size()));
+  const auto *const Bytes = reinterpret_cast<const unsigned char *>(Text().data());
+  const std::size_t Length = Text().size();
+  std::vector<unsigned char> Styles(Length);
+  std::vector<TLineInfo> Lines;
+  for (auto _ : AState) {
+    Lines.clear();
+    for (std::size_t I = 0; I < Length; ++I) {
+      const unsigned char Class = CClasses[Bytes[I]];
+      Styles[I] = Class;
+      if (Class == 4) Lines.push_back({});
+    }
+    benchmark::DoNotOptimize(Styles.data());
+    benchmark::DoNotOptimize(Lines.data());
+  }
+  if (Lines.size() != CLineCount) AState.SkipWithError("the lines were not counted");
+  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(Length));
 }
 
 }  // namespace
 
 BENCHMARK(Style_ours)->Name("Style/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(Style_baseline)->Name("Style/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(StyleWithLists_ours)->Name("StyleWithLists/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(Style_baseline)->Name("StyleWithLists/baseline")->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  return RunBenchmarks(&argc, argv);
-}
+VEK_BENCHMARK_MAIN()

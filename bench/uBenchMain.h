@@ -36,7 +36,7 @@ public:
       const std::string Case = Name.substr(0, Name.size() - Suffix.size());
       const auto Baseline = FTimes.find(Case + "/baseline");
       if (Baseline != FTimes.end() && Baseline->second > 0)
-        std::printf("%-40s ours / baseline = %.2f\n", Case.c_str(), Time / Baseline->second);
+        std::printf("%-40s ours / baseline = %.3g\n", Case.c_str(), Time / Baseline->second);
     }
   }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -14,9 +15,14 @@ namespace {
 // so a change that alters the rest of the document costs few round trips.
 constexpr long CFirstExtraLines = 16;
 
+// The most bytes and lines styled at once. Large enough that the round trips to Scintilla per
+// piece cost nothing next to the styling, small enough to stay in the processor's caches.
+constexpr long CPieceBytes = 256 * 1024;
+constexpr long CPieceLines = 16 * 1024;
+
 }  // namespace
 
-TVekStyler::TVekStyler(QObject *AOwner) : QsciLexerCustom(AOwner) {}
+TVekStyler::TVekStyler(QObject *AOwner) : QsciLexerCustom(AOwner), FTokenizer(std::make_shared<const TTokenizer>()) {}
 
 const char *TVekStyler::language() const { return "VEKScript"; }
 
@@ -72,7 +78,16 @@ void TVekStyler::SetStyleColor(int AIndex, const QColor &AColor) {
 void TVekStyler::SetBackground(const QColor &AColor) { setPaper(AColor, -1); }
 
 void TVekStyler::SetWords(int AStyle, const QStringList &AWords) {
-  FTokenizer.SetWords(AStyle, AWords);
+  auto Tokenizer = std::make_shared<TTokenizer>(*FTokenizer);
+  Tokenizer->SetWords(AStyle, AWords);
+  FTokenizer = std::move(Tokenizer);
+  if (editor() != nullptr) Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+}
+
+void TVekStyler::SetTokenizer(std::shared_ptr<const TTokenizer> ATokenizer) {
+  if (ATokenizer == nullptr) throw std::invalid_argument("no tokenizer");
+  if (ATokenizer == FTokenizer) return;
+  FTokenizer = std::move(ATokenizer);
   if (editor() != nullptr) Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
 }
 
@@ -108,35 +123,62 @@ void TVekStyler::SetFoldLevel(long ALine, int ALevel) {
   Sci(QsciScintillaBase::SCI_SETFOLDLEVEL, ALine, ALevel);
 }
 
+long TVekStyler::PieceEnd(long APosition, long ALine, long AEnd) const {
+  long End = AEnd;
+  // The start of the line that holds the limit: the lines before it end by the limit.
+  if (End - APosition > CPieceBytes) {
+    const long LimitLine = Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, APosition + CPieceBytes);
+    End = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, LimitLine);
+  }
+  if (End > APosition && Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, End - 1) - ALine >= CPieceLines)
+    End = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, ALine + CPieceLines);
+  if (End > APosition) return End;
+  // A line longer than a piece is styled on its own: the tokenizer needs whole lines.
+  const long Next = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, ALine + 1);
+  return Next < 0 ? AEnd : std::min(Next, AEnd);
+}
+
+int TVekStyler::StylePiece(long APosition, long AEnd, long &ALine, TTokenState &AState) {
+  const unsigned long Size = AEnd - APosition;
+  const char *Text = reinterpret_cast<const char *>(Sci(QsciScintillaBase::SCI_GETRANGEPOINTER, APosition, long(Size)));
+  // Grown by doubling as usual, but never past a piece for a piece.
+  const auto Piece = std::size_t(CPieceBytes);
+  if (Size > FStyles.capacity()) FStyles.reserve(Size > Piece ? Size : std::clamp(2 * FStyles.capacity(), Size, Piece));
+  FStyles.resize(Size);
+  AState = FTokenizer->Tokenize(std::string_view(Text, Size), AState, FStyles.data(), FLines);
+  startStyling(int(APosition));
+  editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, Size, reinterpret_cast<const char *>(FStyles.data()));
+  FStyledBytes += long(Size);
+  int Old = 0;
+  {
+    // Notifications for every line's level and state would cost more than the styling; the
+    // one thing a listener did with them, unfolding a block whose header went away, is done
+    // in SetFoldLevel.
+    const TQuietEdits Muted(*editor());
+    for (std::size_t I = 0; I < FLines.size(); ++I, ++ALine) {
+      const TLineInfo &Info = FLines[I];
+      SetFoldLevel(ALine, Info.FoldLevel);
+      if (I + 1 == FLines.size()) Old = int(Sci(QsciScintillaBase::SCI_GETLINESTATE, ALine));
+      Sci(QsciScintillaBase::SCI_SETLINESTATE, ALine, Info.EndState.ToInt());
+    }
+  }
+  // Only a line longer than a piece grows the styles past a piece: give that back. The line
+  // entries, one per line of a piece, never outgrow CPieceLines.
+  if (FStyles.capacity() > std::size_t(CPieceBytes)) std::vector<unsigned char>().swap(FStyles);
+  return Old;
+}
+
 void TVekStyler::StyleFrom(long APosition, long AEnd) {
   const long Length = Sci(QsciScintillaBase::SCI_GETLENGTH);
   long Line = Sci(QsciScintillaBase::SCI_LINEFROMPOSITION, APosition);
   TTokenState State = Line > 0 ? TTokenState::FromInt(int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line - 1))) : TTokenState{};
   long Stop = AEnd;
   long Extra = CFirstExtraLines;
-  while (Stop > APosition) {
-    const unsigned long Size = Stop - APosition;
-    const char *Text = reinterpret_cast<const char *>(Sci(QsciScintillaBase::SCI_GETRANGEPOINTER, APosition, long(Size)));
-    FStyles.resize(Size);
-    State = FTokenizer.Tokenize(std::string_view(Text, Size), State, FStyles.data(), FLines);
-    startStyling(int(APosition));
-    editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, Size, reinterpret_cast<const char *>(FStyles.data()));
-    FStyledBytes += long(Size);
-    int Old = 0;
-    {
-      // Notifications for every line's level and state would cost more than the styling; the
-      // one thing a listener did with them, unfolding a block whose header went away, is done
-      // in SetFoldLevel.
-      const TQuietEdits Muted(*editor());
-      for (std::size_t I = 0; I < FLines.size(); ++I, ++Line) {
-        const TLineInfo &Info = FLines[I];
-        SetFoldLevel(Line, Info.FoldLevel);
-        if (I + 1 == FLines.size()) Old = int(Sci(QsciScintillaBase::SCI_GETLINESTATE, Line));
-        Sci(QsciScintillaBase::SCI_SETLINESTATE, Line, Info.EndState.ToInt());
-      }
-    }
-    APosition = Stop;
-    if (Stop >= Length) {
+  while (APosition < Stop) {
+    const long End = PieceEnd(APosition, Line, Stop);
+    const int Old = StylePiece(APosition, End, Line, State);
+    APosition = End;
+    if (APosition >= Length) {
       // A text ending in a line break has one more, empty line, which the tokenizer never sees.
       const long LineCount = Sci(QsciScintillaBase::SCI_GETLINECOUNT);
       if (Line < LineCount) {
@@ -145,9 +187,12 @@ void TVekStyler::StyleFrom(long APosition, long AEnd) {
       }
       break;
     }
-    if (Old == State.ToInt()) break;
-    const long Next = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, Line + Extra);
-    Stop = Next < 0 ? Length : std::min(Next, Length);
-    Extra *= 2;
+    // Past the asked range, the lines after one that ends as it did before stay as they were.
+    if (APosition >= AEnd && Old == State.ToInt()) break;
+    if (APosition >= Stop) {
+      const long Next = Sci(QsciScintillaBase::SCI_POSITIONFROMLINE, Line + Extra);
+      Stop = Next < 0 ? Length : std::min(Next, Length);
+      Extra *= 2;
+    }
   }
 }

@@ -7,6 +7,10 @@
 // the state it ended in before: an edit costs the lines whose styles or fold levels it changes.
 // Fold levels come from the tokenizer, never from a Scintilla fold property.
 //
+// Large ranges are styled in pieces of whole lines, so the styler's own memory stays small and
+// fixed however large the document: only a single line longer than a piece needs more, and that
+// memory is given back once the line is styled.
+//
 // Styles: 0 plain text, 1..9 the language's nine styles (the tokenizer's TTokenStyle values), 10
 // comments, 11 numbers.
 
@@ -16,6 +20,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class TVekStyler : public QsciLexerCustom {
@@ -42,19 +47,33 @@ public:
   // Replaces the words of a word-list style (a TTokenStyle, see IsWordListStyle; others throw
   // std::invalid_argument) and restyles the whole document.
   void SetWords(int AStyle, const QStringList &AWords);
+  // Styles with ATokenizer's words from now on, sharing it with whoever else holds it (a later
+  // SetWords changes a copy of its own), and restyles the whole document if the words changed.
+  void SetTokenizer(std::shared_ptr<const TTokenizer> ATokenizer);
+  const std::shared_ptr<const TTokenizer> &Tokenizer() const { return FTokenizer; }
 
   // Bytes styled since construction, for measuring how far an edit's restyling reaches.
   qint64 StyledBytes() const { return FStyledBytes; }
+  // The memory the styler keeps between calls for its intermediate results, in bytes.
+  std::size_t ScratchBytes() const {
+    return FStyles.capacity() * sizeof(unsigned char) + FLines.capacity() * sizeof(TLineInfo);
+  }
 
 private:
   // Styles the whole lines from APosition (a line start) to AEnd (a line start or the document's
   // end), then further lines until one ends in the state it ended in before.
   void StyleFrom(long APosition, long AEnd);
+  // Where the piece of whole lines that starts at APosition (a line start, on line ALine) and
+  // reaches at most to AEnd ends.
+  long PieceEnd(long APosition, long ALine, long AEnd) const;
+  // Styles the whole lines from APosition to AEnd, the first of them ALine, starting in AState;
+  // returns the state the last of them ended in before. ALine and AState move past the lines.
+  int StylePiece(long APosition, long AEnd, long &ALine, TTokenState &AState);
   void SetFoldLevel(long ALine, int ALevel);
   long Sci(unsigned int AMessage, unsigned long AWParam = 0, long ALParam = 0) const;
 
-  TTokenizer FTokenizer;
-  // Reused between calls so styling a range allocates nothing once they have grown.
+  std::shared_ptr<const TTokenizer> FTokenizer;
+  // Reused between calls so styling a range allocates nothing; a piece's size bounds them.
   std::vector<unsigned char> FStyles;
   std::vector<TLineInfo> FLines;
   qint64 FStyledBytes = 0;

@@ -16,6 +16,7 @@ class TCompletion;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
+class TVocabulary;
 
 class TFrmEditor : public QWidget {
   Q_OBJECT
@@ -82,8 +83,9 @@ public:
   void LoadBookmark(int AMarker);
 
   void UpdateEditorInfo();
-  // Re-reads the settings and the word lists and applies them. A word list that cannot be read
-  // raises its error; the language then stays detached until a later load succeeds.
+  // Re-reads the settings and applies them with the word lists, which all editors share and which
+  // are read again only when their files changed (see TVocabulary). A word list that cannot be
+  // read raises its error; the language then stays detached until a later load succeeds.
   void LoadSettings();
   TCompletion *Completion() const { return FCompletion; }
 
@@ -111,8 +113,9 @@ private:
   bool FIsNewFile = false;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
-  // The words of each word-list style as last loaded; function names only ever grow.
-  QHash<int, QStringList> FWords;
-  // The function names already known, case-folded.
-  QSet<QString> FFunctionKeys;
+  // The word lists as last applied, shared with the other editors.
+  std::shared_ptr<const TVocabulary> FVocabulary;
+  // Function names that an earlier vocabulary knew and the current one lacks: function names
+  // only ever grow while the document is open.
+  QStringList FKeptFunctions;
 };

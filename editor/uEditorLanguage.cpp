@@ -4,54 +4,18 @@
 #include "editor/uEditor.h"
 
 #include "common/uSystemColors.h"
-#include "common/uTextFile.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
 #include "editor/uEditorHost.h"
+#include "editor/uVocabulary.h"
 #include "settings/uSettings.h"
-
-#include <algorithm>
-
-namespace {
-
-// The completion list's groups, in their order: kind word, category, and the style whose words
-// they list (functions come first and from their signatures).
-struct TCompletionGroup {
-  TTokenStyle Style;
-  const char *KindWord;
-  int Category;
-};
-const TCompletionGroup CFunctionGroup = {tsFunction, "function ", 3};
-const TCompletionGroup CWordGroups[] = {
-    {tsModule, "module ", 1}, {tsIdentifier, "identifier ", 2}, {tsKeyword, "keyword ", 4}, {tsConstant, "constant ", 5}};
-
-QStringList SortedIgnoringCase(QStringList AWords) {
-  std::stable_sort(AWords.begin(), AWords.end(),
-                   [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
-  return AWords;
-}
-
-void AddEntries(QList<TCompletionEntry> &AEntries, const TCompletionGroup &AGroup, const QStringList &AWords) {
-  for (const QString &Word : SortedIgnoringCase(AWords)) {
-    const QString Entry = TrimText(Word);
-    if (!Entry.isEmpty()) AEntries.append({QLatin1String(AGroup.KindWord) + Entry, AGroup.Category});
-  }
-}
-
-QString WordListPath(const QString &ARelativeName) { return AppDir() + ARelativeName; }
-
-}  // namespace
 
 void TFrmEditor::CreateLanguage() {
   MemoStylerSRC = new TVekStyler(this);
   MemoStylerSRC->setObjectName("MemoStylerSRC");
-  for (const TStyleWords &Design : DesignWords()) {
-    FWords[Design.Style] = Design.Words;
-    if (Design.Style == tsFunction)
-      for (const QString &Word : Design.Words) FFunctionKeys.insert(Word.toCaseFolded());
-    MemoStylerSRC->SetWords(Design.Style, Design.Words);
-  }
+  FVocabulary = TVocabulary::Design();
+  MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
 }
 
@@ -75,37 +39,24 @@ void TFrmEditor::LoadSettings() {
 }
 
 void TFrmEditor::LoadWordLists() {
-  const std::pair<TTokenStyle, QString> Files[] = {{tsIdentifier, IdentifiersFileName},
-                                                   {tsKeyword, KeywordsFileName},
-                                                   {tsConstant, ConstantsFileName},
-                                                   {tsModule, ModulesFileName},
-                                                   {tsMember, MembersFileName}};
-  for (const auto &[Style, Name] : Files) {
-    FWords[Style] = ReadTextLines(WordListPath(Name));
-    MemoStylerSRC->SetWords(Style, FWords[Style]);
+  const std::shared_ptr<const TVocabulary> Vocabulary = TVocabulary::Shared();
+  if (Vocabulary == FVocabulary) return;
+  // A function removed from the list keeps its colour while the document is open.
+  QStringList Kept;
+  for (const QStringList *Names : {&FVocabulary->Words(tsFunction), &std::as_const(FKeptFunctions)})
+    for (const QString &Name : *Names)
+      if (!Vocabulary->HasFunction(Name)) Kept.append(Name);
+  FVocabulary = Vocabulary;
+  FKeptFunctions = Kept;
+  if (Kept.isEmpty()) {
+    MemoStylerSRC->SetTokenizer(Vocabulary->Tokenizer());
+  } else {
+    auto Tokenizer = std::make_shared<TTokenizer>(*Vocabulary->Tokenizer());
+    Tokenizer->SetWords(tsFunction, Vocabulary->Words(tsFunction) + Kept);
+    MemoStylerSRC->SetTokenizer(std::move(Tokenizer));
   }
-  const QStringList Signatures = ReadTextLines(WordListPath(FunctionsFileName));
-  FCompletion->SetSignatures(Signatures);
-
-  QList<TCompletionEntry> Entries;
-  // Function names join the design names and those of earlier loads, so a function removed from
-  // the list keeps its colour while the document is open.
-  QStringList &Functions = FWords[tsFunction];
-  for (const QString &Signature : SortedIgnoringCase(Signatures)) {
-    const QString Line = TrimText(Signature);
-    if (Line.isEmpty()) continue;
-    Entries.append({QLatin1String(CFunctionGroup.KindWord) + Line, CFunctionGroup.Category});
-    const qsizetype Bracket = Line.indexOf(u'(');
-    if (Bracket <= 0) continue;
-    const QString Name = Line.left(Bracket);
-    if (!FFunctionKeys.contains(Name.toCaseFolded())) {
-      FFunctionKeys.insert(Name.toCaseFolded());
-      Functions.append(Name);
-    }
-  }
-  MemoStylerSRC->SetWords(tsFunction, Functions);
-  for (const TCompletionGroup &Group : CWordGroups) AddEntries(Entries, Group, FWords[Group.Style]);
-  FCompletion->SetEntries(Entries);
+  FCompletion->SetSignatures(Vocabulary->Signatures());
+  FCompletion->SetEntries(Vocabulary->Entries());
 }
 
 void TFrmEditor::ApplyColors() {
@@ -125,11 +76,9 @@ void TFrmEditor::ApplyColors() {
   Memo->setColor(Text);
 
   FCompletion->SetBackground(Background);
-  FCompletion->SetKindColor(CFunctionGroup.Category, ColorToQColor(Settings->ColorFunctions));
-  FCompletion->SetKindColor(1, ColorToQColor(Settings->ColorModules));
-  FCompletion->SetKindColor(2, ColorToQColor(Settings->ColorIdentifiers));
-  FCompletion->SetKindColor(4, ColorToQColor(Settings->ColorKeywords));
-  FCompletion->SetKindColor(5, ColorToQColor(Settings->ColorConstants));
+  // Each group's kind word in the colour of the words it lists.
+  for (const TCompletionGroup &Group : CompletionGroups())
+    FCompletion->SetKindColor(Group.Category, ColorToQColor(StyleColors[Group.Style - 1]));
 
   Memo->SetGutterColors(ColorToQColor(Settings->ColorGutter), ColorToQColor(Settings->ColorLineNumber),
                         ColorToQColor(Settings->ColorCodeFolding));

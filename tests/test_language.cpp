@@ -3,12 +3,15 @@
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
 #include "editor/uEditor.h"
+#include "editor/uVocabulary.h"
 #include "settings/uSettings.h"
 #include "tests/uTestHelpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 class TTestLanguage : public QObject {
@@ -19,6 +22,15 @@ private:
 
   QString Path(const QString &AName) const { return FDir->filePath(AName); }
   void WriteList(const QString &AName, const QByteArray &ABytes) { QVERIFY(WriteBytes(Path(AName), ABytes)); }
+  // Dates the lists an hour back, as lists written long before: editors trust a list's time
+  // only once the file system's clock has moved on since it was written.
+  void AgeLists() {
+    for (const QString &Name : WordListFileNames()) {
+      QFile File(Path(Name));
+      QVERIFY(File.open(QIODevice::Append));
+      QVERIFY(File.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+  }
   static int StyleAt(TFrmEditor &AEditor, int AX, int AY) {
     QsciScintilla *Memo = AEditor.Memo;
     const long Position = Memo->positionFromLineIndex(AY, AX);
@@ -49,6 +61,9 @@ private slots:
   void RemovedFunctionStaysColoured();
   void IntellisenseOffShowsPlainText();
   void UnreadableWordListLeavesTheLanguageDetached();
+  void EditorsShareOneLoad();
+  void ChangedListIsPickedUp_data();
+  void ChangedListIsPickedUp();
 };
 
 void TTestLanguage::CompletionListOrderAndCategories() {
@@ -129,6 +144,63 @@ void TTestLanguage::UnreadableWordListLeavesTheLanguageDetached() {
   WriteList(KeywordsFileName, "");
   Editor.LoadSettings();
   QCOMPARE(Editor.Memo->lexer(), Editor.MemoStylerSRC);
+}
+
+void TTestLanguage::EditorsShareOneLoad() {
+  AgeLists();
+  TFrmEditor First(nullptr);
+  const int Loads = TVocabulary::Loads();
+  TFrmEditor Second(nullptr);
+  Second.LoadSettings();
+  First.LoadSettings();
+  QCOMPARE(TVocabulary::Loads(), Loads);
+  QCOMPARE(Second.MemoStylerSRC->Tokenizer(), First.MemoStylerSRC->Tokenizer());
+  Second.Memo->LoadText("while MAX print");
+  QCOMPARE(StyleAt(Second, 0, 0), int(tsKeyword));
+  QCOMPARE(StyleAt(Second, 6, 0), int(tsConstant));
+  QCOMPARE(StyleAt(Second, 10, 0), int(tsFunction));
+  QCOMPARE(Second.Completion()->Entries().size(), First.Completion()->Entries().size());
+
+  // Asked to, the lists are read again although none changed.
+  TVocabulary::Reload();
+  First.LoadSettings();
+  Second.LoadSettings();
+  QCOMPARE(TVocabulary::Loads(), Loads + 1);
+  QCOMPARE(Second.MemoStylerSRC->Tokenizer(), First.MemoStylerSRC->Tokenizer());
+}
+
+void TTestLanguage::ChangedListIsPickedUp_data() {
+  QTest::addColumn<QByteArray>("keywords");
+  QTest::addColumn<bool>("replace");
+  QTest::newRow("written in place") << QByteArray("IF\r\nwhile\r\nuntil\r\n") << false;
+  // As the settings dialog writes it: a new file renamed over the old one, here of the same size.
+  QTest::newRow("replaced by a file of the same size") << QByteArray("IF\r\nuntil\r\n") << true;
+}
+
+void TTestLanguage::ChangedListIsPickedUp() {
+  QFETCH(QByteArray, keywords);
+  QFETCH(bool, replace);
+  AgeLists();
+  TFrmEditor First(nullptr);
+  TFrmEditor Second(nullptr);
+  Second.Memo->LoadText("until");
+  QCOMPARE(StyleAt(Second, 0, 0), int(tsDefault));
+  const int Loads = TVocabulary::Loads();
+
+  if (replace) {
+    WriteList(KeywordsFileName + ".new", keywords);
+    QCOMPARE(std::rename(qPrintable(Path(KeywordsFileName + ".new")), qPrintable(Path(KeywordsFileName))), 0);
+  } else {
+    WriteList(KeywordsFileName, keywords);
+  }
+  AgeLists();
+  Second.LoadSettings();
+  QCOMPARE(StyleAt(Second, 0, 0), int(tsKeyword));
+  QCOMPARE(TVocabulary::Loads(), Loads + 1);
+  QVERIFY(Second.MemoStylerSRC->Tokenizer() != First.MemoStylerSRC->Tokenizer());
+  First.LoadSettings();
+  QCOMPARE(TVocabulary::Loads(), Loads + 1);
+  QCOMPARE(First.MemoStylerSRC->Tokenizer(), Second.MemoStylerSRC->Tokenizer());
 }
 
 QTEST_MAIN(TTestLanguage)

@@ -19,6 +19,17 @@ const QStringList CScript = {
     "endfunction",               // 7
 };
 
+// About AMegabytes of script with nested regions, block comments spanning lines and CR LF line
+// ends, ending without a line break.
+QByteArray LargeText(int AMegabytes) {
+  const QByteArray Round = "program main()\r\n  if x == 1 // note\r\n    uo.foo(\"s\", 0x1F); /* opened\r\n"
+                           "  still a comment */ function f(a)\r\n  return a;\r\nendfunction\r\nendprogram\r\n\r\n";
+  QByteArray Text;
+  while (Text.size() < AMegabytes * 1024 * 1024) Text += Round;
+  Text.chop(4);
+  return Text;
+}
+
 // Enough repetitions of the script for 5,000 lines.
 QStringList LongScript() {
   QStringList Lines;
@@ -154,6 +165,50 @@ private slots:
       QVERIFY(Restyled >= After);
     else
       QVERIFY2(Restyled < 2000, qPrintable(QString::number(Restyled)));
+  }
+
+  // A large document ends up with the styles and fold levels the tokenizer gives its whole text
+  // at once, also after an edit whose effect reaches its end, while the styler's own memory stays
+  // within a fixed size however large the document.
+  void LargeDocumentStylesAsOneText_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("edit");
+    const QByteArray LongLine = QByteArray("  if uo 12 \"s\" // c ").repeated(150000);
+    QTest::newRow("many short lines") << LargeText(4) << QByteArray();
+    QTest::newRow("one line longer than the rest together")
+        << LargeText(1) + "\r\n" + LongLine + "\r\n" + LargeText(1) << QByteArray();
+    QTest::newRow("comment opened near the start") << LargeText(4) << QByteArray("/*");
+    QTest::newRow("region opened near the start") << LargeText(4) << QByteArray("function g() ");
+  }
+  void LargeDocumentStylesAsOneText() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, edit);
+    FMemo->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    FMemo->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.constData());
+    Sci(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    if (!edit.isEmpty()) {
+      const int Line = 1;
+      text.insert(Position(Line, 0), edit);
+      FMemo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<uintptr_t>(Position(Line, 0)),
+                           edit.constData());
+      ColouriseLine(Line);
+    }
+    QCOMPARE(Sci(QsciScintillaBase::SCI_GETLENGTH), long(text.size()));
+
+    TTokenizer Tokenizer;
+    Tokenizer.SetWords(tsKeyword, {"if"});
+    Tokenizer.SetWords(tsModule, {"UO"});
+    std::vector<unsigned char> Styles(std::size_t(text.size()));
+    std::vector<TLineInfo> Lines;
+    Tokenizer.Tokenize(std::string_view(text.constData(), std::size_t(text.size())), {}, Styles.data(), Lines);
+    QCOMPARE(Sci(QsciScintillaBase::SCI_GETLINECOUNT), long(Lines.size()));
+    for (std::size_t I = 0; I < Styles.size(); ++I)
+      if (Sci(QsciScintillaBase::SCI_GETSTYLEAT, I) != Styles[I])
+        QFAIL(qPrintable(QStringLiteral("other style at byte %1").arg(I)));
+    for (std::size_t Line = 0; Line < Lines.size(); ++Line)
+      if (FoldLevel(int(Line)) != Lines[Line].FoldLevel)
+        QFAIL(qPrintable(QStringLiteral("other fold level on line %1").arg(Line)));
+    QVERIFY2(FStyler->ScratchBytes() <= 1024 * 1024, qPrintable(QString::number(FStyler->ScratchBytes())));
   }
 
   void SetWordsRestyles_data() {

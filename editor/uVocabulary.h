@@ -1,0 +1,73 @@
+#pragma once
+// The language's vocabulary as the six word lists of Config/ give it, with everything the editors
+// derive from it: the words of each word-list style, the function signatures, the sorted
+// completion entries and a tokenizer that knows every word.
+//
+// Reading and sorting tens of thousands of words would be paid for every editor, so all editors
+// share one load: Shared() reads the lists again only when one of their files changed since (its
+// size, modification or change time, or identity differ, or the configuration folder moved), or
+// after Reload(). A list changed in the last two seconds before a load could change again within
+// the same tick of the file system's clock, unseen; until a load finds every list older than
+// that, each call reads them again. A vocabulary never changes once loaded; a new load makes a new
+// one. Used from the GUI thread only.
+
+#include "controls/uCompletion.h"
+#include "controls/uTokenizer.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+// The completion list's groups, in their order: the style whose words they list, the kind word
+// their entries start with, and the category that picks the kind word's colour and the icon.
+// Functions come first and from their signatures.
+struct TCompletionGroup {
+  TTokenStyle Style;
+  const char *KindWord;
+  int Category;
+};
+const std::array<TCompletionGroup, 5> &CompletionGroups();
+
+class TVocabulary {
+public:
+  // The vocabulary of the word lists as they are now, loaded if they changed since the last load.
+  // A list that cannot be read raises its error ("Cannot open file ...") and nothing is kept, so
+  // the next call tries again.
+  static std::shared_ptr<const TVocabulary> Shared();
+  // Makes the next Shared() read the lists again, changed or not; for whoever just wrote them.
+  static void Reload();
+  // A vocabulary read now and shared with nobody.
+  static std::shared_ptr<const TVocabulary> Load();
+  // How many times Load() has read the lists, successfully, since the program started.
+  static int Loads();
+  // The design words only, as an editor knows them before any list is read.
+  static std::shared_ptr<const TVocabulary> Design();
+
+  // The words of a word-list style. The functions are the design names followed by the names the
+  // signatures give, each once whatever its letter case; the other styles hold their list's lines.
+  const QStringList &Words(int AStyle) const { return FWords[static_cast<std::size_t>(AStyle)]; }
+  // Whether a function name is among Words(tsFunction), in any letter case.
+  bool HasFunction(const QString &AName) const { return FFunctionKeys.contains(AName.toCaseFolded()); }
+  // The lines of the functions list, as read.
+  const QStringList &Signatures() const { return FSignatures; }
+  // The completion list: functions (from their signatures), modules, identifiers, keywords and
+  // constants, each group sorted ignoring case and trimmed, blank lines left out.
+  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  // Knows every word of Words().
+  const std::shared_ptr<const TTokenizer> &Tokenizer() const { return FTokenizer; }
+
+private:
+  TVocabulary() = default;
+  void AddFunction(const QString &AName);
+  void Finish();
+
+  std::array<QStringList, tsMember + 1> FWords;
+  QSet<QString> FFunctionKeys;
+  QStringList FSignatures;
+  QList<TCompletionEntry> FEntries;
+  std::shared_ptr<const TTokenizer> FTokenizer;
+};
