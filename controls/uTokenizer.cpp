@@ -132,6 +132,7 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
   const auto *const Text = reinterpret_cast<const unsigned char *>(AText.data());
   const std::size_t Length = AText.size();
   bool InComment = AStart.InComment;
+  bool InString = AStart.InString;
   int Depth = std::clamp(AStart.Depth, 0, CMaxFoldDepth);
   int LineDepth = Depth;
   std::size_t LineStart = 0;
@@ -143,7 +144,7 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
   };
   const auto EndLine = [&] {
     const int Header = Depth > LineDepth ? CFoldLevelHeaderFlag : 0;
-    ALines.push_back({(CFoldLevelBase + LineDepth) | Header, {InComment, Depth}});
+    ALines.push_back({(CFoldLevelBase + LineDepth) | Header, {InComment, Depth, InString}});
     LineDepth = Depth;
   };
 
@@ -162,6 +163,22 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
       // At a line end nothing is consumed here: the line end is handled below.
       if (J > I) {
         Fill(I, J, tsComment);
+        I = J;
+        continue;
+      }
+    }
+    if (InString) {
+      while (J < Length && !IsLineEnd(Text[J])) {
+        if (Text[J] == '\\' && J + 1 < Length && !IsLineEnd(Text[J + 1])) {
+          J += 2;
+        } else if (Text[J++] == '"') {
+          InString = false;
+          break;
+        }
+      }
+      // At a line end nothing is consumed here: the line end is handled below.
+      if (J > I) {
+        Fill(I, J, tsString);
         I = J;
         continue;
       }
@@ -193,15 +210,15 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
         }
         break;
       case ckQuote:
+        // The string's text is taken at the top of the loop, across line ends.
         ++J;
-        while (J < Length && Text[J] != '"' && !IsLineEnd(Text[J])) ++J;
-        if (J < Length && Text[J] == '"') ++J;
-        Fill(I, J, tsString);
+        InString = true;
+        AStyles[I] = tsString;
         break;
       case ckLineEnd:
         ++J;
         if (Text[I] == '\r' && J < Length && Text[J] == '\n') ++J;
-        Fill(I, J, InComment ? tsComment : tsDefault);
+        Fill(I, J, InComment ? tsComment : InString ? tsString : tsDefault);
         EndLine();
         LineStart = J;
         break;
@@ -242,7 +259,7 @@ TTokenState TTokenizer::Tokenize(std::string_view AText, TTokenState AStart, uns
     I = J;
   }
   if (LineStart < Length) EndLine();
-  return {InComment, Depth};
+  return {InComment, Depth, InString};
 }
 
 const QList<TStyleWords> &DesignWords() {

@@ -6,10 +6,9 @@
 // Language rules it applies:
 // - "//" starts a comment to the end of the line; "/*" starts a comment that ends after the next
 //   "*/", possibly lines later. Comments do not nest.
-// - A double quote starts a string that ends after the next double quote on the same line. The
-//   language has no escapes and no multi-line strings: an unclosed string ends with its line, so
-//   the only lexical state carried from line to line is "inside a block comment". Single quotes
-//   are plain text.
+// - A double quote starts a string that ends after the next double quote not escaped by a
+//   backslash ("\"" and "\\" are escapes), across line ends: a string, like a block comment, can
+//   carry on into the next line. Single quotes are plain text.
 // - Each of the characters , . < > ; : / ? \ | ! @ # $ % & * ( ) - + = [ { ] } is a symbol, except
 //   a slash that starts a comment.
 // - A word is a run of ASCII letters, digits, "_" and non-ASCII bytes (so a UTF-8 letter such as
@@ -61,16 +60,17 @@ constexpr bool IsWordListStyle(int AStyle) {
 }
 
 // What the tokenizer needs to know about the text before a point: whether it is inside a block
-// comment, and how many folding regions are open.
+// comment or a string, and how many folding regions are open.
 struct TTokenState {
   bool InComment = false;
   int Depth = 0;
+  bool InString = false;
 
   friend bool operator==(const TTokenState &, const TTokenState &) = default;
 
   // One int for Scintilla's per-line state, and back.
-  int ToInt() const { return (Depth << 1) | (InComment ? 1 : 0); }
-  static TTokenState FromInt(int AValue) { return {(AValue & 1) != 0, AValue >> 1}; }
+  int ToInt() const { return (Depth << 2) | (InString ? 2 : 0) | (InComment ? 1 : 0); }
+  static TTokenState FromInt(int AValue) { return {(AValue & 1) != 0, AValue >> 2, (AValue & 2) != 0}; }
 };
 
 // The deepest nesting a fold level can express; deeper regions stay at this depth.
@@ -100,7 +100,7 @@ public:
   // Styles AText, which holds whole lines ending in LF, CR LF or CR (the last line may lack its
   // line end), starting in AStart. Writes AText.size() style bytes to AStyles and one entry per
   // line to ALines (cleared first); an empty text has no lines. Line-end bytes take the comment
-  // style when the line ends inside a block comment, plain text otherwise. Returns the state at
+  // or string style when the line ends inside a block comment or a string, plain text otherwise. Returns the state at
   // the end of the text.
   TTokenState Tokenize(std::string_view AText, TTokenState AStart, unsigned char *AStyles,
                        std::vector<TLineInfo> &ALines) const;

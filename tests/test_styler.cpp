@@ -148,6 +148,8 @@ private slots:
     QTest::newRow("line break") << "\n" << false;
     QTest::newRow("closed comment") << "/* c */" << false;
     QTest::newRow("open comment") << "/*" << true;
+    QTest::newRow("closed string") << "\"s\"" << false;
+    QTest::newRow("open string") << "\"" << true;
     QTest::newRow("region opener") << "function " << true;
   }
   void EditRestylesUntilStatesMeet() {

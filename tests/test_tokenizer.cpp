@@ -117,8 +117,16 @@ void TTestTokenizer::Styles_data() {
   QTest::newRow("string") << QByteArray("a \"x, y\" b") << false << QByteArray("..ssssss..") << false;
   QTest::newRow("single quotes are not strings") << QByteArray("'a, b'") << false << QByteArray("..y...") << false;
   QTest::newRow("comment opener in a string") << QByteArray("\"/*\" x") << false << QByteArray("ssss..") << false;
-  QTest::newRow("unterminated string ends with its line")
-      << QByteArray("\"abc\nif") << false << QByteArray("ssss.kk") << false;
+  QTest::newRow("string spans lines") << QByteArray("\"ab\ncd\" if") << false << QByteArray("sssssss.kk") << false;
+  QTest::newRow("escaped quote") << QByteArray("\"a\\\"b\" if") << false << QByteArray("ssssss.kk") << false;
+  QTest::newRow("escaped backslash before the closing quote")
+      << QByteArray("\"a\\\\\" if") << false << QByteArray("sssss.kk") << false;
+  QTest::newRow("JSON text") << QByteArray("\"{\\\"content\\\":\\\"\" if") << false
+                             << QByteArray("sssssssssssssssss.kk") << false;
+  QTest::newRow("backslash before a line end") << QByteArray("\"a\\\nb\" if") << false
+                                               << QByteArray("ssssss.kk") << false;
+  QTest::newRow("fold words inside a string") << QByteArray("\"program\nendprogram\"") << false
+                                              << QByteArray("ssssssssssssssssssss") << false;
   QTest::newRow("quote in a line comment") << QByteArray("x // \"y\nif") << false << QByteArray("../////.kk")
                                            << false;
   QTest::newRow("quote in a block comment") << QByteArray("/* \" */ x") << false << QByteArray("///////..")
