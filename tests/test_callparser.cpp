@@ -89,6 +89,10 @@ void TTestCallParser::Calls_data() {
   QTest::addColumn<int>("parameter");
   QTest::addColumn<QString>("name");
 
+  QTest::newRow("escaped quote keeps the string open")
+      << QStringLiteral("Foo(\"a\\\"(b, c\", |") << false << QList<int>{3} << 3 << 1 << QStringLiteral("Foo");
+  QTest::newRow("escaped backslash ends before the quote")
+      << QStringLiteral("Foo(\"C:\\\\\", Bar(|") << false << QList<int>{3, 15} << 15 << 0 << QStringLiteral("Bar");
   QTest::newRow("single quote is plain text")
       << QStringLiteral("Foo(it's, Bar(|") << false << QList<int>{3, 13} << 13 << 0 << QStringLiteral("Bar");
   QTest::newRow("parentheses and comma in a line comment")
