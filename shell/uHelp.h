@@ -1,9 +1,15 @@
 #pragma once
-// The help form: shows the local help pages beside the program.
+// The help form: shows the local help pages beside the program, with Back and Home.
+//
+// Pages and their pictures are read only from the Help folder: a link to a page that is missing
+// or lies outside it shows a short page naming the file; links to the web open in the desktop's
+// browser.
 
 #include <QWidget>
 
+class QAction;
 class QTextBrowser;
+class QToolBar;
 class TEditorPage;
 
 class TFrmHelp : public QWidget {
@@ -12,6 +18,10 @@ class TFrmHelp : public QWidget {
 public:
   explicit TFrmHelp(QWidget *AOwner);
 
+  QToolBar *BarHelp;
+  // Back goes to the page shown before (Alt+Left); Home to the first help page (Alt+Home).
+  QAction *BtnHelpBack;
+  QAction *BtnHelpHome;
   QTextBrowser *WebBrowser;
 
   TEditorPage *EditorPage() const { return FEditorPage; }
@@ -24,7 +34,5 @@ protected:
   void closeEvent(QCloseEvent *AEvent) override;
 
 private:
-  void FormCreate();
-
   TEditorPage *FEditorPage = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int CDesignedPanelWidth = 210;
+constexpr int CCornerButtonSize = 22;
 const QSize CDesignedClientSize(1016, 666);
 
 // The snippet boxes from the top: opening line and closing line of each block.
@@ -44,6 +46,23 @@ const std::array<std::array<const char *, 3>, 9> CSnippets = {{
     {"cxMemo9", "repeat", "until(expression)"},
     {"cxMemo1", "do", "dowhile(expression)"},
 }};
+
+// The tab row keeps the height of the buttons beside it while no page is open, so they are always
+// there to be seen.
+class TPageTabBar : public QTabBar {
+public:
+  using QTabBar::QTabBar;
+  QSize sizeHint() const override { return AtLeastButtonHigh(QTabBar::sizeHint()); }
+  QSize minimumSizeHint() const override { return AtLeastButtonHigh(QTabBar::minimumSizeHint()); }
+
+private:
+  static QSize AtLeastButtonHigh(QSize ASize) { return ASize.expandedTo(QSize(0, CCornerButtonSize + 2)); }
+};
+
+class TPageControl : public QTabWidget {
+public:
+  explicit TPageControl(QWidget *AOwner) : QTabWidget(AOwner) { setTabBar(new TPageTabBar(this)); }
+};
 
 QGroupBox *BoldGroupBox(const QString &ACaption, const char *AName, QWidget *AOwner) {
   auto *Box = new QGroupBox(ACaption, AOwner);
@@ -165,7 +184,7 @@ void TFrmPrincipal::CreateCodeBlocks() {
 }
 
 void TFrmPrincipal::CreateLayout() {
-  MainPages = new QTabWidget(this);
+  MainPages = new TPageControl(this);
   MainPages->setObjectName("MainPages");
   MainPages->setDocumentMode(true);
   MainPages->setMovable(false);
@@ -191,9 +210,13 @@ void TFrmPrincipal::CreateLayout() {
   BtnPageClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   BtnPageClose->setAutoRaise(true);
   connect(BtnPageClose, &QToolButton::clicked, this, Guarded([this] { MainPagesCanClose(); }));
-  CornerLayout->addWidget(BtnPagesList);
-  CornerLayout->addWidget(BtnPageClose);
+  for (QToolButton *Button : {BtnPagesList, BtnPageClose}) {
+    Button->setFixedSize(CCornerButtonSize, CCornerButtonSize);
+    Button->setIconSize(QSize(16, 16));
+    CornerLayout->addWidget(Button);
+  }
   MainPages->setCornerWidget(Corner, Qt::TopRightCorner);
+
 
   SplitterRight = new QSplitter(Qt::Horizontal, this);
   SplitterRight->setObjectName("SplitterRight");

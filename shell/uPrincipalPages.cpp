@@ -49,6 +49,8 @@ void TFrmPrincipal::EditorOpen(const QString &AFileName) {
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
   APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
   FillEditorMenu(APage->EditorForm->PopupEditor);
+  // The page became the active one before it could report to the window.
+  if (APage == ActivePage()) MainPagesChange();
 }
 
 void TFrmPrincipal::BtnSearchGoToLineClick() {
@@ -94,10 +96,25 @@ bool TFrmPrincipal::MainPagesCanClose() {
 }
 
 void TFrmPrincipal::MainPagesChange() {
-  if (MainPages->currentIndex() >= 0) return;
-  MainStatusBar->Panel(0)->SetText(QStringLiteral("L: 0000"));
-  MainStatusBar->Panel(1)->SetText(QStringLiteral("C: 0000"));
-  MainStatusBar->Panel(2)->hide();
+  // The window shows the active page's state at once rather than when that page next reports,
+  // and the page takes the keys.
+  TEditorPage *Page = ActivePage();
+  if (Page && Page->EditorForm) {
+    Page->EditorForm->UpdateEditorInfo();
+  } else {
+    // A help page or no page: nothing to edit, no position.
+    TEditorInfo Nothing;
+    Nothing.CursorLine = 0;
+    Nothing.CursorColumn = 0;
+    EditorInfoChanged(Nothing);
+  }
+  if (!Page) return;
+  // A question asked on the way (save the closing page?) took the window's activation with it.
+  if (isVisible() && !isActiveWindow()) activateWindow();
+  if (Page->EditorForm)
+    Page->EditorForm->setFocus();
+  else if (Page->HelpForm)
+    Page->HelpForm->setFocus();
 }
 
 void TFrmPrincipal::EditorInfoChanged(const TEditorInfo &AEditorInfo) {

@@ -344,8 +344,9 @@ void TTestEditor::ClosingTheLastTabResetsTheStatusBar() {
   QCOMPARE(Window()->MainStatusBar->Panel(0)->Text(), QStringLiteral("L: 0000"));
   QCOMPARE(Window()->MainStatusBar->Panel(1)->Text(), QStringLiteral("C: 0000"));
   QVERIFY(Window()->MainStatusBar->Panel(2)->isHidden());
-  // The enabled states stay as the last report set them.
-  QVERIFY(Window()->BtnEditCut->isEnabled());
+  // With no page there is nothing to cut or save: the items show the empty state at once.
+  QVERIFY(!Window()->BtnEditCut->isEnabled());
+  QVERIFY(!Window()->BtnFileSave->isEnabled());
 }
 
 void TTestEditor::StatusBarFollowsTheCaret() {
