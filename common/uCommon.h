@@ -31,6 +31,8 @@ struct TEditorInfo {
   bool ButtonCopy = false;
   bool ButtonDelete = false;
   bool ButtonPaste = false;
+  // How the document's file is stored: "ANSI", "UTF-8", "UTF-8 BOM" or "UTF-16".
+  QString Encoding;
 };
 
 using TEditorInfoEvent = std::function<void(const TEditorInfo &)>;

@@ -26,9 +26,29 @@ const QByteArray CUtf8Mark("\xEF\xBB\xBF", 3);
 const QByteArray CUtf16LEMark("\xFF\xFE", 2);
 const QByteArray CUtf16BEMark("\xFE\xFF", 2);
 
-QString DecodeUtf16(const QByteArray &ABytes, QStringConverter::Encoding AEncoding) {
-  QStringDecoder Decoder(AEncoding, QStringConverter::Flag::Stateless);
-  return Decoder.decode(ABytes);
+// The text after a UTF-16 mark, or nothing when those bytes are not UTF-16: an odd count, or a
+// surrogate without its partner (which the decoder lets through).
+std::optional<QString> DecodeUtf16(const QByteArray &ABytes, QStringConverter::Encoding AEncoding) {
+  if (ABytes.size() % 2 != 0) return std::nullopt;
+  // ConvertInitialBom: a second mark right after the first is text, not another mark to drop.
+  QStringDecoder Decoder(AEncoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QString Text = Decoder.decode(ABytes);
+  if (Decoder.hasError()) return std::nullopt;
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    if (!Text[I].isSurrogate()) continue;
+    if (!Text[I].isHighSurrogate() || I + 1 >= Text.size() || !Text[I + 1].isLowSurrogate()) return std::nullopt;
+    ++I;
+  }
+  return Text;
+}
+
+// The bytes as UTF-8, or nothing when they are not valid UTF-8 (overlong forms, encoded
+// surrogates and cut sequences included).
+std::optional<QString> DecodeUtf8(QByteArrayView ABytes) {
+  QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QString Text = Decoder.decode(ABytes);
+  if (Decoder.hasError()) return std::nullopt;
+  return Text;
 }
 
 }  // namespace
@@ -64,12 +84,23 @@ std::optional<QByteArray> EncodeAnsi(const QString &AText) {
   return Bytes;
 }
 
+QString EncodingName(TTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teAnsi: break;
+    case teUtf8: return QStringLiteral("UTF-8 BOM");
+    case teUtf8NoMark: return QStringLiteral("UTF-8");
+    case teUtf16LE:
+    case teUtf16BE: return QStringLiteral("UTF-16");
+  }
+  return QStringLiteral("ANSI");
+}
+
 QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding) {
+  std::optional<QString> Text;
   TTextEncoding Encoding = teAnsi;
-  QString Text;
   if (ABytes.startsWith(CUtf8Mark)) {
     Encoding = teUtf8;
-    Text = QString::fromUtf8(ABytes.mid(CUtf8Mark.size()));
+    Text = DecodeUtf8(QByteArrayView(ABytes).sliced(CUtf8Mark.size()));
   } else if (ABytes.startsWith(CUtf16LEMark)) {
     Encoding = teUtf16LE;
     Text = DecodeUtf16(ABytes.mid(CUtf16LEMark.size()), QStringConverter::Utf16LE);
@@ -77,10 +108,19 @@ QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding) {
     Encoding = teUtf16BE;
     Text = DecodeUtf16(ABytes.mid(CUtf16BEMark.size()), QStringConverter::Utf16BE);
   } else {
+    // One decoding serves ASCII and UTF-8 files alike: ASCII decodes to one character per byte,
+    // as the code page would give, while any non-ASCII UTF-8 sequence yields fewer characters
+    // than bytes.
+    Text = DecodeUtf8(ABytes);
+    if (Text && Text->size() != ABytes.size()) Encoding = teUtf8NoMark;
+  }
+  // What does not decode is read in the code page, mark and all, so that every byte survives.
+  if (!Text) {
+    Encoding = teAnsi;
     Text = DecodeAnsi(ABytes);
   }
   if (AEncoding) *AEncoding = Encoding;
-  return Text;
+  return std::move(*Text);
 }
 
 QStringList SplitLines(const QString &AText) {
@@ -137,12 +177,17 @@ void WriteTextLines(const QString &AFileName, const QStringList &ALines, TTextEn
   }
 
   QByteArray Bytes;
-  if (AEncoding == teAnsi) {
-    std::optional<QByteArray> Encoded = EncodeAnsi(Text);
-    if (!Encoded) throw ETextEncodingError(AFileName, FindNonAnsiChar(ALines).value_or(TTextPosition{}));
-    Bytes = std::move(*Encoded);
-  } else {
-    Bytes = CUtf8Mark + Text.toUtf8();
+  switch (AEncoding) {
+    case teAnsi: {
+      std::optional<QByteArray> Encoded = EncodeAnsi(Text);
+      if (!Encoded) throw ETextEncodingError(AFileName, FindNonAnsiChar(ALines).value_or(TTextPosition{}));
+      Bytes = std::move(*Encoded);
+      break;
+    }
+    case teUtf8NoMark: Bytes = Text.toUtf8(); break;
+    case teUtf8:
+    case teUtf16LE:
+    case teUtf16BE: Bytes = CUtf8Mark + Text.toUtf8(); break;
   }
 
   QString Reason;

@@ -3,7 +3,9 @@
 //
 // Files without a byte-order mark are in the 8-bit code page (Windows-1252, with its five
 // unassigned bytes kept as the C1 control characters of the same value), so every byte of such a
-// file round-trips. UTF-8 and UTF-16 byte-order marks are recognised on reading.
+// file round-trips; the exception is a file whose bytes are valid UTF-8 holding non-ASCII text,
+// which is UTF-8 without a mark. UTF-8 and UTF-16 byte-order marks are recognised on reading; when
+// the bytes after a mark do not decode, the whole file is read in the code page instead.
 
 #include "common/uCommon.h"
 
@@ -11,7 +13,11 @@
 #include <QStringList>
 #include <optional>
 
-enum TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
+// teUtf8 is UTF-8 with a byte-order mark, teUtf8NoMark without one.
+enum TTextEncoding { teAnsi, teUtf8, teUtf16LE, teUtf16BE, teUtf8NoMark };
+
+// The name the user sees: "ANSI", "UTF-8", "UTF-8 BOM" or "UTF-16".
+QString EncodingName(TTextEncoding AEncoding);
 
 // A place in a text, both counted from 1 as the user sees them; columns count characters.
 struct TTextPosition {
@@ -55,6 +61,6 @@ QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding = n
 
 // Writes every line followed by CR LF, replacing the file only once all of it is written.
 // teAnsi writes the code page without a mark and raises ETextEncodingError (nothing written) for
-// text it cannot hold; any other encoding writes UTF-8 with a byte-order mark. Other failures raise
-// "Cannot create file ...".
+// text it cannot hold; teUtf8NoMark writes UTF-8 without a mark; any other encoding (UTF-16
+// included) writes UTF-8 with a byte-order mark. Other failures raise "Cannot create file ...".
 void WriteTextLines(const QString &AFileName, const QStringList &ALines, TTextEncoding AEncoding = teAnsi);

@@ -97,6 +97,7 @@ QString TFrmEditor::CustomFileName() const {
 
 void TFrmEditor::NewFile(TVEKFileType AFileType) {
   FIsNewFile = true;
+  FEncoding = teAnsi;
   SetEditorFileName(UntitledFileName(AFileType));
 }
 
@@ -107,16 +108,23 @@ void TFrmEditor::OpenFile(const QString &AFileName) {
   if (!File.exists())
     throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
   // Read first: a document never carries a file's name without its text.
-  const QString Text = ReadTextFile(AFileName);
+  TTextEncoding Encoding = teAnsi;
+  const QString Text = ReadTextFile(AFileName, &Encoding);
+  FEncoding = Encoding;
   FIsNewFile = false;
   SetEditorFileName(AFileName);
   Memo->LoadText(Text);
 }
 
 bool TFrmEditor::WriteDocument(const QString &AFileName) {
-  const QStringList Lines = Memo->Lines();
-  TTextEncoding Encoding = teAnsi;
-  if (const std::optional<TTextPosition> Place = FindNonAnsiChar(Lines)) {
+  QStringList Lines = Memo->Lines();
+  // The control always holds one line, even for an empty file; an empty file must stay empty.
+  if (Lines.size() == 1 && Lines.constFirst().isEmpty()) Lines.clear();
+  // UTF-8 holds every character, so a UTF-8 file keeps its form and never needs the question.
+  // Files read with a mark are written as any other document, in the code page where it fits.
+  TTextEncoding Encoding = FEncoding == teUtf8NoMark ? teUtf8NoMark : teAnsi;
+  if (const std::optional<TTextPosition> Place =
+          Encoding == teAnsi ? FindNonAnsiChar(Lines) : std::optional<TTextPosition>()) {
     const QString Question =
         QStringLiteral("Line %1, column %2 holds a character that the 8-bit code page cannot store, so \"%3\" "
                        "cannot be saved in it without losing text.\n\nSave the file as UTF-8 with a byte-order "
@@ -130,6 +138,7 @@ bool TFrmEditor::WriteDocument(const QString &AFileName) {
     Encoding = teUtf8;
   }
   WriteTextLines(AFileName, Lines, Encoding);
+  FEncoding = Encoding;
   Memo->SetModified(false);
   Memo->ClearModified();
   MemoStatusChange();
@@ -150,9 +159,11 @@ bool TFrmEditor::SaveFileAs() {
   Dialog.setNameFilter(QLatin1String(CSaveFilters[FFileType]));
   Dialog.selectFile(FFileName);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
-  SetEditorFileName(Dialog.selectedFiles().constFirst());
-  if (!WriteDocument(FFileName)) return false;
+  // Named only once written: a declined question or a failed write leaves the document as it was.
+  const QString FileName = Dialog.selectedFiles().constFirst();
+  if (!WriteDocument(FileName)) return false;
   FIsNewFile = false;
+  SetEditorFileName(FileName);
   return true;
 }
 
@@ -234,6 +245,7 @@ void TFrmEditor::UpdateEditorInfo() {
   Info.ButtonCopy = Selected;
   Info.ButtonDelete = Selected;
   Info.ButtonPaste = TClipboardWatch::HasText();
+  Info.Encoding = EncodingName(FEncoding);
   // No repaint here: the control repaints what changed, and a report goes out several times a
   // keystroke.
   if (FOnInfoChanged) FOnInfoChanged(Info);

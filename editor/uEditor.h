@@ -3,6 +3,7 @@
 // settings, and the state reports it sends to its page.
 
 #include "common/uCommon.h"
+#include "common/uTextFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,6 +45,8 @@ public:
   // What the tab shows: the full path, or only the file's name, as the settings say.
   QString CustomFileName() const;
   bool IsNewFile() const { return FIsNewFile; }
+  // How the file was read, or last written; a new document is in the code page.
+  TTextEncoding Encoding() const { return FEncoding; }
   TEditorInfoEvent OnInfoChanged() const { return FOnInfoChanged; }
   void SetOnInfoChanged(const TEditorInfoEvent &AEvent) { FOnInfoChanged = AEvent; }
 
@@ -52,6 +55,8 @@ public:
   // the document as it was.
   void OpenFile(const QString &AFileName);
   bool SaveFile();
+  // Writes the document under a name the user chooses. Until something is written there, the
+  // document keeps its name, caption, kind and new-file state.
   bool SaveFileAs();
 
   void SelectAll();
@@ -100,6 +105,8 @@ private:
   void ApplyColors();
   void ApplyOptions();
   // Writes the text to AFileName; false when the user declined the only way to write it.
+  // A document that holds no text writes an empty file; one read as UTF-8 without a mark is
+  // written so again, and anything else in the code page unless it cannot hold the text.
   bool WriteDocument(const QString &AFileName);
 
   void MemoChange();
@@ -111,6 +118,7 @@ private:
   TEditorHost *FEditorPage = nullptr;
   QString FFileName;
   bool FIsNewFile = false;
+  TTextEncoding FEncoding = teAnsi;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
   // The word lists as last applied, shared with the other editors.

@@ -118,6 +118,8 @@ void TFrmPrincipal::CreateStatusBar() {
   Modified->SetIcon(TIconTable::Icon(30));
   Modified->hide();
   MainStatusBar->AddPanel(QString(), 0);
+  // How the active document's file is stored, at the right where editors show it.
+  MainStatusBar->AddPanel(QString(), 70)->SetCentered(true);
 }
 
 void TFrmPrincipal::CreateExplorer() {

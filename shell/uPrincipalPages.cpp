@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int CEncodingPanel = 4;
+
 QString FourDigits(int AValue) { return QStringLiteral("%1").arg(AValue, 4, 10, QLatin1Char('0')); }
 
 }  // namespace
@@ -121,6 +123,7 @@ void TFrmPrincipal::EditorInfoChanged(const TEditorInfo &AEditorInfo) {
   MainStatusBar->Panel(0)->SetText(QStringLiteral("L: ") + FourDigits(AEditorInfo.CursorLine));
   MainStatusBar->Panel(1)->SetText(QStringLiteral("C: ") + FourDigits(AEditorInfo.CursorColumn));
   MainStatusBar->Panel(2)->setVisible(AEditorInfo.Modified);
+  MainStatusBar->Panel(CEncodingPanel)->SetText(AEditorInfo.Encoding);
   BtnFileSave->setEnabled(AEditorInfo.ButtonSave);
   BtnEditCut->setEnabled(AEditorInfo.ButtonCut);
   BtnEditCopy->setEnabled(AEditorInfo.ButtonCopy);

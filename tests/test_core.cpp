@@ -128,29 +128,63 @@ void TTestCore::DecodeKeepsEveryByte() {
 
 void TTestCore::ReadRecognisesMarks_data() {
   QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
   QTest::addColumn<int>("encoding");
+  QTest::addColumn<QString>("name");
+  // What writing the text back in the encoding found makes of it.
+  QTest::addColumn<QByteArray>("written");
   const QString Text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac\r\nline2");
+  const QByteArray Utf8Marked = QByteArray("\xEF\xBB\xBF") + Text.toUtf8() + "\r\n";
   QByteArray Utf16LE("\xFF\xFE", 2), Utf16BE("\xFE\xFF", 2);
   for (const QChar C : Text) {
     Utf16LE.append(char(C.unicode() & 0xFF)).append(char(C.unicode() >> 8));
     Utf16BE.append(char(C.unicode() >> 8)).append(char(C.unicode() & 0xFF));
   }
-  QTest::newRow("code page") << QByteArray("caf\xE9 \x80\r\nline2") << int(teAnsi);
-  QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF") + Text.toUtf8() << int(teUtf8);
-  QTest::newRow("utf-16 le mark") << Utf16LE << int(teUtf16LE);
-  QTest::newRow("utf-16 be mark") << Utf16BE << int(teUtf16BE);
+  const auto Ansi = [](const char *ABytes) { return DecodeAnsi(QByteArray(ABytes)); };
+  QTest::newRow("ascii only") << QByteArray("plain\r\nline2\r\n") << "plain\r\nline2\r\n" << int(teAnsi) << "ANSI"
+                              << QByteArray("plain\r\nline2\r\n");
+  QTest::newRow("code page") << QByteArray("caf\xE9 \x80\r\nline2") << Text << int(teAnsi) << "ANSI"
+                             << QByteArray("caf\xE9 \x80\r\nline2\r\n");
+  QTest::newRow("utf-8 without mark") << Text.toUtf8() + "\r\n" << Text + "\r\n" << int(teUtf8NoMark) << "UTF-8"
+                                      << Text.toUtf8() + "\r\n";
+  QTest::newRow("utf-8 mark") << Utf8Marked << Text + "\r\n" << int(teUtf8) << "UTF-8 BOM" << Utf8Marked;
+  QTest::newRow("utf-8 mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + "x"
+                                    << int(teUtf8) << "UTF-8 BOM" << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n");
+  QTest::newRow("utf-16 le mark") << Utf16LE << Text << int(teUtf16LE) << "UTF-16" << Utf8Marked;
+  QTest::newRow("utf-16 be mark") << Utf16BE << Text << int(teUtf16BE) << "UTF-16" << Utf8Marked;
+  // Bytes that are not what their mark promises, and UTF-8 look-alikes, keep every byte.
+  QTest::newRow("code page after a utf-8 mark") << QByteArray("\xEF\xBB\xBF" "caf\xE9") << Ansi("\xEF\xBB\xBF" "caf\xE9")
+                                                << int(teAnsi) << "ANSI" << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n");
+  QTest::newRow("odd byte after a utf-16 mark") << QByteArray("\xFF\xFEz") << Ansi("\xFF\xFEz") << int(teAnsi) << "ANSI"
+                                                << QByteArray("\xFF\xFEz\r\n");
+  QTest::newRow("lone surrogate after a utf-16 mark")
+      << QByteArray("\xFE\xFF\xD8\x00\x00z", 6) << DecodeAnsi(QByteArray("\xFE\xFF\xD8\x00\x00z", 6)) << int(teAnsi)
+      << "ANSI" << QByteArray("\xFE\xFF\xD8\x00\x00z\r\n", 8);
+  QTest::newRow("overlong form") << QByteArray("a\xC0\xAF") << Ansi("a\xC0\xAF") << int(teAnsi) << "ANSI"
+                                 << QByteArray("a\xC0\xAF\r\n");
+  QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << Ansi("\xED\xA0\x80") << int(teAnsi) << "ANSI"
+                                     << QByteArray("\xED\xA0\x80\r\n");
+  QTest::newRow("cut sequence at the end") << QByteArray("\xC3\xA4\xC3") << Ansi("\xC3\xA4\xC3") << int(teAnsi)
+                                           << "ANSI" << QByteArray("\xC3\xA4\xC3\r\n");
+  QTest::newRow("beyond unicode") << QByteArray("\xF4\x90\x80\x80") << Ansi("\xF4\x90\x80\x80") << int(teAnsi)
+                                  << "ANSI" << QByteArray("\xF4\x90\x80\x80\r\n");
 }
 
 void TTestCore::ReadRecognisesMarks() {
   QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
   QFETCH(int, encoding);
+  QFETCH(QString, name);
+  QFETCH(QByteArray, written);
   QTemporaryDir Dir;
   const QString Name = Dir.filePath("a.src");
   QVERIFY(WriteBytes(Name, bytes));
   TTextEncoding Found = teAnsi;
-  const QStringList Lines = ReadTextLines(Name, &Found);
+  QCOMPARE(ReadTextFile(Name, &Found), text);
   QCOMPARE(int(Found), encoding);
-  QCOMPARE(Lines, QStringList({QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"), "line2"}));
+  QCOMPARE(EncodingName(Found), name);
+  WriteTextLines(Name, ReadTextLines(Name), Found);
+  QCOMPARE(ReadBytes(Name), written);
 }
 
 void TTestCore::LineBreaks_data() {

@@ -73,6 +73,9 @@ private slots:
   void PasteAtBeginAndEnd();
   void TabsBecomeSpaces();
   void Utf8FileIsSavedInTheCodePage();
+  void OpenAndSaveKeepTheFilesForm_data();
+  void OpenAndSaveKeepTheFilesForm();
+  void EmptyDocumentSavesAnEmptyFile();
   void EveryByteRoundTrips();
   void ModifiedSurvivesUndo();
   void ClosePrompt_data();
@@ -82,6 +85,8 @@ private slots:
   void ClosingTheLastTabResetsTheStatusBar();
   void StatusBarFollowsTheCaret();
   void FailedSaveKeepsOldFileAndModified();
+  void FailedSaveAsKeepsTheOldName_data();
+  void FailedSaveAsKeepsTheOldName();
   void TextOutsideTheCodePage_data();
   void TextOutsideTheCodePage();
   void UnopenablePathsLeaveNoTab_data();
@@ -232,6 +237,90 @@ void TTestEditor::Utf8FileIsSavedInTheCodePage() {
   QCOMPARE(Editor->Memo->Line(0), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
   QVERIFY(Editor->SaveFile());
   QCOMPARE(ReadBytes(Path("u.inc")), QByteArray("caf\xE9 \x80\r\nlast\r\n"));
+}
+
+void TTestEditor::OpenAndSaveKeepTheFilesForm_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("encoding");
+  QTest::addColumn<QByteArray>("saved");
+  QTest::addColumn<QString>("savedEncoding");
+  const QString Cafe = QString::fromUtf8("caf\xc3\xa9");
+  QByteArray Utf16LE("\xFF\xFE", 2), Utf16BE("\xFE\xFF", 2);
+  for (const QChar C : Cafe + "\r\n") {
+    Utf16LE.append(char(C.unicode() & 0xFF)).append(char(C.unicode() >> 8));
+    Utf16BE.append(char(C.unicode() >> 8)).append(char(C.unicode() & 0xFF));
+  }
+  // Neither the a-umlaut nor the alpha may come out in the code page, and the alpha would ask.
+  const QByteArray Utf8("Ver\xC3\xA4ndern \xCE\xB1\r\nzwei\r\n");
+  QTest::newRow("ascii only") << QByteArray("key value\r\n") << QStringList({"key value"}) << "ANSI"
+                              << QByteArray("key value\r\n") << "ANSI";
+  QTest::newRow("code page e-acute") << QByteArray("caf\xE9\r\n") << QStringList({Cafe}) << "ANSI"
+                                     << QByteArray("caf\xE9\r\n") << "ANSI";
+  QTest::newRow("utf-8 without mark stays as it was")
+      << Utf8 << QStringList({QString::fromUtf8("Ver\xc3\xa4ndern \xce\xb1"), "zwei"}) << "UTF-8" << Utf8 << "UTF-8";
+  QTest::newRow("utf-8 mark, saved in the code page") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n")
+                                                      << QStringList({Cafe}) << "UTF-8 BOM" << QByteArray("caf\xE9\r\n")
+                                                      << "ANSI";
+  QTest::newRow("code page after a mark keeps every byte")
+      << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n") << QStringList({QString::fromUtf8("\xc3\xaf\xc2\xbb\xc2\xbf") + Cafe})
+      << "ANSI" << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n") << "ANSI";
+  QTest::newRow("utf-16 le, saved in the code page") << Utf16LE << QStringList({Cafe}) << "UTF-16"
+                                                     << QByteArray("caf\xE9\r\n") << "ANSI";
+  QTest::newRow("utf-16 be, saved in the code page") << Utf16BE << QStringList({Cafe}) << "UTF-16"
+                                                     << QByteArray("caf\xE9\r\n") << "ANSI";
+  QTest::newRow("empty file stays empty") << QByteArray() << QStringList({""}) << "ANSI" << QByteArray() << "ANSI";
+  QTest::newRow("one empty line holds no text") << QByteArray("\r\n") << QStringList({""}) << "ANSI" << QByteArray()
+                                                << "ANSI";
+  QTest::newRow("two empty lines keep their breaks") << QByteArray("\r\n\r\n") << QStringList({"", ""}) << "ANSI"
+                                                     << QByteArray("\r\n\r\n") << "ANSI";
+}
+
+void TTestEditor::OpenAndSaveKeepTheFilesForm() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, lines);
+  QFETCH(QString, encoding);
+  QFETCH(QByteArray, saved);
+  QFETCH(QString, savedEncoding);
+  QVERIFY(WriteBytes(Path("e.src"), bytes));
+  TFrmEditor *Editor = OpenInWindow(Path("e.src"));
+  QCOMPARE(Editor->Memo->Lines(), lines);
+  TEditorInfo Reported;
+  const TEditorInfoEvent PageEvent = Editor->OnInfoChanged();
+  Editor->SetOnInfoChanged([&Reported, PageEvent](const TEditorInfo &AInfo) {
+    Reported = AInfo;
+    if (PageEvent) PageEvent(AInfo);
+  });
+  Editor->UpdateEditorInfo();
+  QCOMPARE(Reported.Encoding, encoding);
+
+  // Any question here would be answered No, and the save would then fail.
+  TMessageBoxAnswerer Answerer(QMessageBox::No);
+  QVERIFY(Editor->SaveFile());
+  QCOMPARE(Answerer.Texts, QStringList());
+  QCOMPARE(ReadBytes(Path("e.src")), saved);
+  QCOMPARE(Reported.Encoding, savedEncoding);
+}
+
+void TTestEditor::EmptyDocumentSavesAnEmptyFile() {
+  Window()->EditorNew(pftScript);
+  TFrmEditor *Editor = Window()->CurrentEditor();
+  QCOMPARE(Editor->Encoding(), teAnsi);
+  TModalScript Script;
+  Script.Then(Script.Choose(Path("empty.src")));
+  QVERIFY(Editor->SaveFile());
+  QVERIFY(Script.Done());
+  QVERIFY(QFileInfo::exists(Path("empty.src")));
+  QCOMPARE(ReadBytes(Path("empty.src")), QByteArray());
+
+  // Typed and taken back again: still no text, still nothing on disk.
+  Type(Editor, "x");
+  Editor->Undo();
+  QVERIFY(Editor->SaveFile());
+  QCOMPARE(ReadBytes(Path("empty.src")), QByteArray());
+  Type(Editor, "x");
+  QVERIFY(Editor->SaveFile());
+  QCOMPARE(ReadBytes(Path("empty.src")), QByteArray("x\r\n"));
 }
 
 void TTestEditor::EveryByteRoundTrips() {
@@ -386,6 +475,39 @@ void TTestEditor::FailedSaveKeepsOldFileAndModified() {
   QVERIFY(Script.Done());
   QVERIFY(Script.Texts.value(1).startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(Path("f.src"))));
   QCOMPARE(Window()->MainPages->count(), 1);
+}
+
+void TTestEditor::FailedSaveAsKeepsTheOldName_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("writeFails");
+  QTest::newRow("write error") << "a much longer text than the limit lets through" << true;
+  QTest::newRow("utf-8 question declined") << QString::fromUtf8("print \xce\xb1") << false;
+}
+
+void TTestEditor::FailedSaveAsKeepsTheOldName() {
+  QFETCH(QString, text);
+  QFETCH(bool, writeFails);
+  Window()->EditorNew(pftInclude);
+  TFrmEditor *Editor = Window()->CurrentEditor();
+  Type(Editor, text);
+  TModalScript Script;
+  Script.Then(Script.Choose(Path("saved.src")));
+  if (writeFails) {
+    const TFileSizeLimit Limit;
+    QVERIFY_THROWS_EXCEPTION(EVekError, Editor->SaveFileAs());
+  } else {
+    Script.Then(Script.Press(QMessageBox::No));
+    QVERIFY(!Editor->SaveFileAs());
+  }
+  QVERIFY(Script.Done());
+  QVERIFY(Script.Unexpected.isEmpty());
+  QVERIFY(!QFileInfo::exists(Path("saved.src")));
+  QCOMPARE(Editor->EditorFileName(), QStringLiteral("untitled.inc"));
+  QCOMPARE(Window()->MainPages->tabText(0), QStringLiteral("untitled.inc"));
+  QCOMPARE(int(Editor->FileType()), int(pftInclude));
+  QCOMPARE(static_cast<TEditorPage *>(Editor->EditorPage())->ImageIndex(), 2);
+  QVERIFY(Editor->IsNewFile());
+  QVERIFY(Editor->Memo->Modified());
 }
 
 void TTestEditor::TextOutsideTheCodePage_data() {

@@ -36,7 +36,8 @@ private:
   }
   // What the status bar and the items say: "L: 0005 C: 0003 modified save cut".
   QString Shown() const {
-    QStringList Parts = {FWindow->MainStatusBar->Panel(0)->Text(), FWindow->MainStatusBar->Panel(1)->Text()};
+    QStringList Parts = {FWindow->MainStatusBar->Panel(0)->Text(), FWindow->MainStatusBar->Panel(1)->Text(),
+                         FWindow->MainStatusBar->Panel(4)->Text()};
     if (FWindow->MainStatusBar->Panel(2)->isVisible()) Parts << "modified";
     if (FWindow->BtnFileSave->isEnabled()) Parts << "save";
     if (FWindow->BtnEditCut->isEnabled()) Parts << "cut";
@@ -65,22 +66,22 @@ private slots:
     First->Memo->SetCursor(2, 4);
     First->Memo->SetSelEnd(0, 4);
     First->Memo->SetModified(true);
-    QCOMPARE(Shown(), QStringLiteral("L: 0005 C: 0001 modified save cut"));
+    QCOMPARE(Shown(), QStringLiteral("L: 0005 C: 0001 ANSI modified save cut"));
 
     // A newly opened file shows its own state, not the first one's.
-    QVERIFY(Open("second.src", "x\r\n"));
-    QCOMPARE(Shown(), QStringLiteral("L: 0001 C: 0001"));
+    QVERIFY(Open("second.src", "Ver\xC3\xA4ndern\r\n"));
+    QCOMPARE(Shown(), QStringLiteral("L: 0001 C: 0001 UTF-8"));
 
     FWindow->MainPages->setCurrentIndex(0);
-    QCOMPARE(Shown(), QStringLiteral("L: 0005 C: 0001 modified save cut"));
+    QCOMPARE(Shown(), QStringLiteral("L: 0005 C: 0001 ANSI modified save cut"));
 
     // A help page has nothing to edit and no position.
     FWindow->MainRibbonHelpButtonClick();
-    QCOMPARE(Shown(), QStringLiteral("L: 0000 C: 0000"));
+    QCOMPARE(Shown(), QStringLiteral("L: 0000 C: 0000 "));
 
     FWindow->MainPagesCanClose();
     QCOMPARE(FWindow->MainPages->currentIndex(), 1);
-    QCOMPARE(Shown(), QStringLiteral("L: 0001 C: 0001"));
+    QCOMPARE(Shown(), QStringLiteral("L: 0001 C: 0001 UTF-8"));
   }
 
   // Closing a page by its button, or by No in its question, gives the keys to the page that
