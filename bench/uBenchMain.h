@@ -26,7 +26,15 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &ARuns) override {
     ConsoleReporter::ReportRuns(ARuns);
-    for (const Run &R : ARuns) FTimes[R.benchmark_name()] = R.GetAdjustedCPUTime();
+    // A case timed by the wall clock (its work done in other processes) carries that suffix.
+    const std::string RealTime = "/real_time";
+    for (const Run &R : ARuns) {
+      std::string Name = R.benchmark_name();
+      if (Name.size() > RealTime.size() && Name.compare(Name.size() - RealTime.size(), RealTime.size(), RealTime) == 0)
+        FTimes[Name.substr(0, Name.size() - RealTime.size())] = R.GetAdjustedRealTime();
+      else
+        FTimes[Name] = R.GetAdjustedCPUTime();
+    }
   }
   void PrintRatios() const {
     for (const auto &[Name, Time] : FTimes) {

@@ -109,8 +109,9 @@ QIcon DrawnIcon(int AIndex) {
 
 // AIndex in range. Null when the theme lacks the name or cannot render it (no SVG support, say).
 QIcon ThemedIcon(int AIndex) {
-  const QIcon Result = QIcon::fromTheme(QLatin1String(CIcons[AIndex].ThemeName));
-  return Result.isNull() || Result.pixmap(16).isNull() ? QIcon() : Result;
+  // Asked without drawing it: the picture is drawn once, at the size it is shown.
+  const QString Name = QLatin1String(CIcons[AIndex].ThemeName);
+  return QIcon::hasThemeIcon(Name) ? QIcon::fromTheme(Name) : QIcon();
 }
 
 struct TBuiltIcon {
@@ -156,6 +157,9 @@ QString TIconTable::ThemeName(int AIndex) {
 
 void TIconTable::SetDarkVariant(bool ADark) {
   EnsureTheme();
-  QIcon::setThemeName(QLatin1String(ADark ? CDarkTheme : CLightTheme));
+  const QString Theme = QLatin1String(ADark ? CDarkTheme : CLightTheme);
+  // Every picture is built once a theme: a skin of the same darkness keeps them.
+  if (QIcon::themeName() == Theme) return;
+  QIcon::setThemeName(Theme);
   Cache().clear();
 }

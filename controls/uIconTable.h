@@ -15,6 +15,6 @@ public:
   // "" for an index out of range.
   static QString ThemeName(int AIndex);
   // Breeze draws dark glyphs; on a dark skin the light glyphs of breeze-dark must be used. Switches
-  // the application's icon theme and forgets the icons built so far.
+  // the application's icon theme and, when that changes it, forgets the icons built so far.
   static void SetDarkVariant(bool ADark);
 };

@@ -12,6 +12,7 @@
 #include "settings/uSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +88,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget *AOwner) : QMainWindow(AOwner) {
   setWindowTitle(QStringLiteral("VEK Scripter"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
 
+  // The skin first, so every picture is built once, in the variant the skin shows.
+  ApplySkinPalette(TSkins::DefaultSkinName());
   CreateCommands();
   MainRibbon = new TRibbon(this);
   MainRibbon->setObjectName("MainRibbon");
@@ -291,9 +294,14 @@ void TFrmPrincipal::ApplyLayoutSettings() {
   ApplyStoredWindowState(Settings.MainWindowState);
 }
 
+bool TFrmPrincipal::ApplySkinPalette(const QString &AName) {
+  if (!TSkins::ApplySkin(AName)) return false;
+  TIconTable::SetDarkVariant(QApplication::palette().color(QPalette::Window).lightness() < 128);
+  return true;
+}
+
 void TFrmPrincipal::ApplySkin(const QString &AName) {
-  if (!TSkins::ApplySkin(AName)) return;
-  TIconTable::SetDarkVariant(palette().color(QPalette::Window).lightness() < 128);
+  if (!ApplySkinPalette(AName)) return;
   RefreshCommandIcons();
   MainStatusBar->Panel(2)->SetIcon(TIconTable::Icon(30));
   const TSkinColors Colors = TSkins::CurrentColors();

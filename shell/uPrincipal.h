@@ -113,6 +113,9 @@ private:
   void CreateConfigFiles();
   void ApplyLayoutSettings();
   void ApplySkin(const QString &AName);
+  // The skin's colours and the matching picture variant, before any widget is coloured; false
+  // for a name no skin has.
+  bool ApplySkinPalette(const QString &AName);
   void ApplyStoredWindowState(int AState);
 
   void CreateCommands();
