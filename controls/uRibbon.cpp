@@ -1,8 +1,10 @@
 #include "controls/uRibbon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -10,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <array>
 
@@ -32,6 +36,16 @@ constexpr int CLargeUpperHeight = 38;  // the part of a large split button above
 constexpr int CArrowSpace = 12;        // the drop-down strip of a small split button
 constexpr int CEntryArrowSpace = 22;   // the submenu strip of an application menu entry
 constexpr int CMinEntriesWidth = 230;
+constexpr int CTabPadding = 15;        // beside the tab caption when there is room
+constexpr int CTabMinPadding = 6;      // and when there is not
+constexpr int CTopRowGap = 8;          // before and after the tab
+constexpr int CDropDownPicture = 32;
+constexpr int CDropDownMargin = 4;     // around a drop-down entry's picture
+constexpr int CDropDownTextLeft = CDropDownMargin + CDropDownPicture + 8;
+constexpr int CDropDownTextRight = 12;
+constexpr int CDropDownHeaderPadding = 8;
+
+const char *const CDescriptionProperty = "Description";
 
 const std::array<QColor TRibbonColors::*, 11> CColorFields = {
     &TRibbonColors::Top,
@@ -134,6 +148,146 @@ void SkipReplayOverOpener(QWidget *APopup, const QWidget *AOpener, const QMouseE
     APopup->setAttribute(Qt::WA_NoMouseReplay);
 }
 
+// The look of a ribbon button's drop-down menu: large entries (the 32 px picture, the caption and
+// under it the action's description), bold section headers as wide as their text, and no
+// shortcuts, which belong to the keyboard, not to the drop-down.
+class TRibbonDropDownStyle : public QProxyStyle {
+public:
+  explicit TRibbonDropDownStyle(QMenu *AMenu) : QProxyStyle(QApplication::style()->name()) {
+    setParent(AMenu);
+  }
+
+  QSize sizeFromContents(ContentsType AType, const QStyleOption *AOption, const QSize &ASize,
+                         const QWidget *AWidget) const override {
+    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+    if (AType != CT_MenuItem || !Item) return QProxyStyle::sizeFromContents(AType, AOption, ASize, AWidget);
+    if (Item->menuItemType == QStyleOptionMenuItem::Separator) {
+      if (Item->text.isEmpty()) return QProxyStyle::sizeFromContents(AType, AOption, ASize, AWidget);
+      const QFontMetrics Metrics(Bold(Item->font));
+      return {TextWidth(Metrics, Item->text) + 2 * CDropDownHeaderPadding, Metrics.height() + 8};
+    }
+    const QString Description = DescriptionOf(ActionFor(*Item, AWidget, false));
+    const int Text = std::max(TextWidth(QFontMetrics(CaptionFont(*Item, Description)), Caption(*Item)),
+                              TextWidth(QFontMetrics(Item->font), Description));
+    const int Arrow = Item->menuItemType == QStyleOptionMenuItem::SubMenu ? CArrowSpace : 0;
+    return {CDropDownTextLeft + Text + CDropDownTextRight + Arrow, CDropDownPicture + 2 * CDropDownMargin};
+  }
+
+  void drawControl(ControlElement AElement, const QStyleOption *AOption, QPainter *APainter,
+                   const QWidget *AWidget) const override {
+    const auto *Item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
+    if (AElement != CE_MenuItem || !Item ||
+        (Item->menuItemType == QStyleOptionMenuItem::Separator && Item->text.isEmpty())) {
+      QProxyStyle::drawControl(AElement, AOption, APainter, AWidget);
+      return;
+    }
+    if (Item->menuItemType == QStyleOptionMenuItem::Separator)
+      DrawHeader(*Item, *APainter);
+    else
+      DrawEntry(*Item, ActionFor(*Item, AWidget, true), *APainter);
+  }
+
+private:
+  static QString Caption(const QStyleOptionMenuItem &AItem) { return AItem.text.section(u'\t', 0, 0); }
+
+  static QString DescriptionOf(const QAction *AAction) {
+    return AAction ? AAction->property(CDescriptionProperty).toString() : QString();
+  }
+
+  // A caption with a description under it is its title, in bold.
+  static QFont CaptionFont(const QStyleOptionMenuItem &AItem, const QString &ADescription) {
+    return ADescription.isEmpty() ? AItem.font : Bold(AItem.font);
+  }
+
+  static int TextWidth(const QFontMetrics &AMetrics, const QString &AText) {
+    return AMetrics.size(Qt::TextShowMnemonic, AText).width();
+  }
+
+  // The entry's action: the one painted in its rectangle, or while the menu measures its entries,
+  // whose rectangles are not known yet, the one with its caption.
+  static const QAction *ActionFor(const QStyleOptionMenuItem &AItem, const QWidget *AWidget, bool AByRect) {
+    const auto *Menu = qobject_cast<const QMenu *>(AWidget);
+    if (!Menu) return nullptr;
+    if (AByRect) return Menu->actionAt(AItem.rect.center());
+    const QString Text = Caption(AItem);
+    for (const QAction *Action : Menu->actions())
+      if (!Action->isSeparator() && Action->text().section(u'\t', 0, 0) == Text) return Action;
+    return nullptr;
+  }
+
+  void DrawHeader(const QStyleOptionMenuItem &AItem, QPainter &APainter) const {
+    const QColor Window = AItem.palette.color(QPalette::Window);
+    const QColor Text = AItem.palette.color(QPalette::WindowText);
+    APainter.save();
+    APainter.fillRect(AItem.rect, Mix(Window, Text, 0.08));
+    APainter.setPen(Mix(Window, Text, 0.25));
+    APainter.drawLine(AItem.rect.bottomLeft(), AItem.rect.bottomRight());
+    APainter.setPen(Text);
+    APainter.setFont(Bold(AItem.font));
+    APainter.drawText(AItem.rect.adjusted(CDropDownHeaderPadding, 0, -CDropDownHeaderPadding, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, AItem.text);
+    APainter.restore();
+  }
+
+  void DrawEntry(const QStyleOptionMenuItem &AItem, const QAction *AAction, QPainter &APainter) const {
+    const bool Enabled = AItem.state & State_Enabled;
+    const bool Selected = Enabled && (AItem.state & State_Selected);
+    const bool Checked = AItem.checkType != QStyleOptionMenuItem::NotCheckable && AItem.checked;
+    const QPalette &Palette = AItem.palette;
+    const QRect Rect = AItem.rect;
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing);
+    if (Selected) {
+      const QColor Fill = Palette.color(QPalette::Highlight);
+      APainter.setPen(Mix(Fill, Qt::black, 0.2));
+      APainter.setBrush(Fill);
+      APainter.drawRoundedRect(QRectF(Rect).adjusted(1.5, 0.5, -1.5, -0.5), 2, 2);
+    }
+    const QRect Picture(Rect.left() + CDropDownMargin, Rect.top() + (Rect.height() - CDropDownPicture) / 2,
+                        CDropDownPicture, CDropDownPicture);
+    if (Checked) {
+      APainter.setPen(Palette.color(QPalette::Highlight));
+      APainter.setBrush(Qt::NoBrush);
+      APainter.drawRoundedRect(QRectF(Picture).adjusted(-1.5, -1.5, 1.5, 1.5), 2, 2);
+    }
+    const QIcon::Mode Mode = !Enabled ? QIcon::Disabled : Selected ? QIcon::Active : QIcon::Normal;
+    const qreal Ratio = APainter.device() ? APainter.device()->devicePixelRatioF() : 1.0;
+    APainter.drawPixmap(Picture,
+                        AItem.icon.pixmap(Picture.size(), Ratio, Mode, Checked ? QIcon::On : QIcon::Off));
+
+    const QColor Text = !Enabled  ? Palette.color(QPalette::Disabled, QPalette::Text)
+                        : Selected ? Palette.color(QPalette::HighlightedText)
+                                   : Palette.color(QPalette::Text);
+    const QString Description = DescriptionOf(AAction);
+    const int Arrow = AItem.menuItemType == QStyleOptionMenuItem::SubMenu ? CArrowSpace : 0;
+    const QRect TextRect = Rect.adjusted(CDropDownTextLeft, 0, -CDropDownTextRight - Arrow, 0);
+    const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    const QFont CaptionFont = TRibbonDropDownStyle::CaptionFont(AItem, Description);
+    APainter.setPen(Text);
+    APainter.setFont(CaptionFont);
+    if (Description.isEmpty()) {
+      APainter.drawText(TextRect, Flags, Caption(AItem));
+    } else {
+      const int CaptionHeight = QFontMetrics(CaptionFont).height();
+      const int LineHeight = QFontMetrics(AItem.font).height();
+      const int Top = TextRect.top() + (TextRect.height() - CaptionHeight - 1 - LineHeight) / 2;
+      APainter.drawText(QRect(TextRect.left(), Top, TextRect.width(), CaptionHeight), Flags, Caption(AItem));
+      APainter.setFont(AItem.font);
+      APainter.setPen(Selected ? Text : Mix(Text, Palette.color(QPalette::Window), 0.3));
+      APainter.drawText(QRect(TextRect.left(), Top + CaptionHeight + 1, TextRect.width(), LineHeight), Flags,
+                        Description);
+    }
+    if (Arrow)
+      PaintArrow(APainter, QPointF(Rect.right() - CArrowSpace / 2.0, Rect.center().y() + 0.5), Text, true);
+    APainter.restore();
+  }
+};
+
+// Gives a ribbon button's drop-down menu the ribbon's look, once.
+void UseDropDownLook(QMenu *AMenu) {
+  if (!dynamic_cast<TRibbonDropDownStyle *>(AMenu->style())) AMenu->setStyle(new TRibbonDropDownStyle(AMenu));
+}
+
 Qt::ToolButtonStyle StyleFor(TRibbonItemSize ASize, TRibbonGroupReduction AReduction) {
   if (ASize == risLarge || (ASize == risAuto && AReduction == rgrNone)) return Qt::ToolButtonTextUnderIcon;
   return AReduction >= rgrIconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
@@ -208,6 +362,16 @@ public:
 
   QSize sizeHint() const override { return SizeFor(toolButtonStyle()); }
   QSize minimumSizeHint() const override { return sizeHint(); }
+
+  // While a popup has the mouse, the window is not told when the mouse leaves this button, so
+  // after the popup it may still take the mouse to be here: ask where the cursor is.
+  void RefreshHover() {
+    if (underMouse() && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+      setAttribute(Qt::WA_UnderMouse, false);
+      FDropDownHot = false;
+    }
+    update();
+  }
 
 protected:
   bool HasArrow() const { return popupMode() != QToolButton::DelayedPopup; }
@@ -386,7 +550,8 @@ public:
     if (ADropDown) {
       setMenu(ADropDown);
       setPopupMode(QToolButton::MenuButtonPopup);
-      connect(ADropDown, &QMenu::aboutToHide, this, qOverload<>(&QWidget::update));
+      UseDropDownLook(ADropDown);
+      connect(ADropDown, &QMenu::aboutToHide, this, &TRibbonButton::RefreshHover);
     }
   }
 
@@ -496,7 +661,14 @@ public:
   }
 
   QSize sizeHint() const override {
-    return {std::max(60, fontMetrics().horizontalAdvance(FCaption) + 30), TRibbon::TopRowHeight - 2};
+    return {std::max(60, fontMetrics().horizontalAdvance(FCaption) + 2 * CTabPadding),
+            TRibbon::TopRowHeight - 2};
+  }
+  // Short of room, the caption keeps its first letter and an ellipsis.
+  QSize minimumSizeHint() const override {
+    const int Shortest =
+        fontMetrics().horizontalAdvance(FCaption.left(1) + QChar(0x2026)) + 2 * CTabMinPadding;
+    return {std::min(Shortest, sizeHint().width()), sizeHint().height()};
   }
 
 protected:
@@ -516,7 +688,9 @@ protected:
     Painter.setBrush(Qt::NoBrush);
     Painter.drawPath(Shape);
     Painter.setPen(Colors.TabText);
-    Painter.drawText(rect().adjusted(0, 1, 0, -1), Qt::AlignCenter, FCaption);
+    const QRect TextRect = rect().adjusted(CTabMinPadding, 1, -CTabMinPadding, -1);
+    Painter.drawText(TextRect, Qt::AlignCenter,
+                     fontMetrics().elidedText(FCaption, Qt::ElideRight, TextRect.width()));
   }
 
 private:
@@ -573,6 +747,8 @@ QToolButton *TRibbonGroup::AddAction(QAction *AAction, TRibbonItemSize ASize, QM
   if (ADropDown) {
     Button->setMenu(ADropDown);
     Button->setPopupMode(QToolButton::MenuButtonPopup);
+    UseDropDownLook(ADropDown);
+    connect(ADropDown, &QMenu::aboutToHide, Button, &TRibbonButton::RefreshHover);
   }
   FItems.append({Button, ASize, FNextStartsSubGroup && !FItems.isEmpty()});
   FNextStartsSubGroup = false;
@@ -649,7 +825,9 @@ void TRibbonGroup::ApplyReduction() {
     Button->setGeometry(Arrangement.Items[I].translated(Left, CContentTop));
     Button->setVisible(!Collapsed);
   }
-  if (!FItems.isEmpty()) FCollapsedButton->setIcon(FItems.first().Button->icon());
+  // Setting even the same icon asks for a new layout, which would bring us back here.
+  if (!FItems.isEmpty() && FCollapsedButton->icon().cacheKey() != FItems.first().Button->icon().cacheKey())
+    FCollapsedButton->setIcon(FItems.first().Button->icon());
   FCollapsedButton->setGeometry(CGroupPadding, CContentTop, WidthFor(rgrCollapsed) - 2 * CGroupPadding,
                                 CGroupHeight - 2 * CContentTop);
   FCollapsedButton->setVisible(Collapsed);
@@ -921,8 +1099,8 @@ QSize TRibbon::sizeHint() const {
 }
 
 QSize TRibbon::minimumSizeHint() const {
-  int Width = 2 + FApplicationButton->sizeHint().width() + 6 + 8 + FTab->sizeHint().width() + 8 +
-              FHelpButton->sizeHint().width() + 2;
+  int Width = 2 + FApplicationButton->sizeHint().width() + 6 + CTopRowGap + FTab->minimumSizeHint().width() +
+              CTopRowGap + FHelpButton->sizeHint().width() + 2;
   for (const QToolButton *Button : FQuickAccessButtons) Width += Button->sizeHint().width();
   return {Width, TopRowHeight + GroupsRowHeight};
 }
@@ -951,12 +1129,17 @@ void TRibbon::LayoutTopRow() {
     Button->setGeometry(X, (TopRowHeight - Size.height()) / 2 + 1, Size.width(), Size.height());
     X += Size.width();
   }
-  // The tab reaches one pixel into the groups row, over its top line, so the two join.
-  const QSize Tab = FTab->sizeHint();
-  FTab->setGeometry(X + 8, TopRowHeight + 1 - Tab.height(), Tab.width(), Tab.height());
+  // Short of room, the tab gives up width first, down to its minimum; narrower still, the help
+  // button keeps to the right of the tab, past the ribbon's edge, rather than cover it.
   const QSize Help = FHelpButton->sizeHint();
-  FHelpButton->setGeometry(width() - 2 - Help.width(), (TopRowHeight - Help.height()) / 2 + 1, Help.width(),
-                           Help.height());
+  const int TabLeft = X + CTopRowGap;
+  const int Room = width() - 2 - Help.width() - CTopRowGap - TabLeft;
+  const QSize Tab = FTab->sizeHint();
+  const int TabWidth = std::max(FTab->minimumSizeHint().width(), std::min(Room, Tab.width()));
+  // The tab reaches one pixel into the groups row, over its top line, so the two join.
+  FTab->setGeometry(TabLeft, TopRowHeight + 1 - Tab.height(), TabWidth, Tab.height());
+  const int HelpLeft = std::max(width() - 2 - Help.width(), TabLeft + TabWidth + CTopRowGap);
+  FHelpButton->setGeometry(HelpLeft, (TopRowHeight - Help.height()) / 2 + 1, Help.width(), Help.height());
 }
 
 void TRibbon::LayoutGroups() {

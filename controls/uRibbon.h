@@ -53,7 +53,9 @@ public:
   TRibbonGroup(const QString &ACaption, QWidget *AParent);
 
   // With ADropDown the item is a split button: its main part runs the action, its arrow part
-  // opens the menu.
+  // opens the menu. The menu takes the ribbon's drop-down look: large entries (32 px picture,
+  // the caption and under it the action's "Description" property, if any), no shortcuts, and
+  // section headers as wide as their text.
   QToolButton *AddAction(QAction *AAction, TRibbonItemSize ASize, QMenu *ADropDown = nullptr);
   // The next item starts a new column block, behind a separator.
   void BeginSubGroup();
@@ -103,7 +105,8 @@ class TRibbonApplicationMenu : public QWidget {
 public:
   explicit TRibbonApplicationMenu(QWidget *AOwner);
 
-  // With ADropDown the entry is split: its arrow opens the menu to the right.
+  // With ADropDown the entry is split: its arrow opens the menu, in the ribbon's drop-down look,
+  // to the right.
   void AddAction(QAction *AAction, const QString &ADescription, QMenu *ADropDown = nullptr);
   void AddFooterAction(QAction *AAction);
   void SetExtraPaneHeader(const QString &AHeader);

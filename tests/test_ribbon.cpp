@@ -1,16 +1,22 @@
 #include "controls/uRibbon.h"
 
+#include "common/uCommon.h"
+#include "shell/uPrincipal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -71,6 +77,68 @@ double Contrast(const QColor &AFirst, const QColor &ASecond) {
   return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
 }
 
+// The program's main window over a fresh program folder, shown.
+struct TProgramWindow {
+  QTemporaryDir Dir;
+  std::unique_ptr<TFrmPrincipal> Window;
+
+  explicit TProgramWindow(int AWidth) {
+    SetAppDir(Dir.path());
+    Window = std::make_unique<TFrmPrincipal>();
+    Window->resize(AWidth, 600);
+    Window->show();
+  }
+  ~TProgramWindow() {
+    Window.reset();
+    SetAppDir(QString());
+  }
+};
+
+// Counts the layout requests that reach a widget or any widget inside it.
+class TLayoutCounter : public QObject {
+public:
+  explicit TLayoutCounter(QWidget *AWidget) {
+    AWidget->installEventFilter(this);
+    for (QWidget *Child : AWidget->findChildren<QWidget *>()) Child->installEventFilter(this);
+  }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::LayoutRequest) ++Count;
+    return false;
+  }
+};
+
+// The smallest rectangle holding every pixel of AColor inside AIn.
+QRect PixelsOf(const QImage &AImage, const QColor &AColor, const QRect &AIn) {
+  QRect Found;
+  for (int Y = AIn.top(); Y <= AIn.bottom(); ++Y)
+    for (int X = AIn.left(); X <= AIn.right(); ++X)
+      if (AImage.pixelColor(X, Y) == AColor) Found |= QRect(X, Y, 1, 1);
+  return Found;
+}
+
+// The number of separate runs of rows in AIn that hold a pixel clearly unlike ABackground: the
+// lines of text written there.
+int TextLines(const QImage &AImage, const QRect &AIn, const QColor &ABackground) {
+  const auto Ink = [&](int AX, int AY) {
+    const QColor Pixel = AImage.pixelColor(AX, AY);
+    return std::abs(Pixel.red() - ABackground.red()) + std::abs(Pixel.green() - ABackground.green()) +
+               std::abs(Pixel.blue() - ABackground.blue()) >
+           90;
+  };
+  int Lines = 0;
+  bool InLine = false;
+  for (int Y = AIn.top(); Y <= AIn.bottom(); ++Y) {
+    bool Any = false;
+    for (int X = AIn.left(); X <= AIn.right() && !Any; ++X) Any = Ink(X, Y);
+    if (Any && !InLine) ++Lines;
+    InLine = Any;
+  }
+  return Lines;
+}
+
 }  // namespace
 
 class TTestRibbon : public QObject {
@@ -95,6 +163,13 @@ private slots:
   void ColorsStayReadable_data();
   void ColorsStayReadable();
   void ColorsSetOverridePalette();
+  void LayoutSettlesInTheWindow_data();
+  void LayoutSettlesInTheWindow();
+  void HelpButtonNeverCoversTheTab();
+  void DropDownEntriesAreLarge_data();
+  void DropDownEntriesAreLarge();
+  void SplitButtonCoolsWhenItsMenuCloses_data();
+  void SplitButtonCoolsWhenItsMenuCloses();
 
 private:
   QAction *NewAction(const QString &AText);
@@ -496,6 +571,141 @@ void TTestRibbon::ColorsSetOverridePalette() {
   QCOMPARE(FRibbon->Colors().Body, QColor(10, 20, 30));
   QCOMPARE(FRibbon->Colors().Top, TRibbonColors::FromPalette(Dark).Top);
   QCOMPARE(FRibbon->Colors().Text, QColor(Qt::white));
+}
+
+void TTestRibbon::LayoutSettlesInTheWindow_data() {
+  QTest::addColumn<int>("width");
+  QTest::newRow("wide") << 1016;
+  QTest::newRow("groups collapsing") << 450;
+  QTest::newRow("narrow") << 350;
+  QTest::newRow("as narrow as it gets") << 1;
+}
+
+void TTestRibbon::LayoutSettlesInTheWindow() {
+  QFETCH(int, width);
+  TProgramWindow Program(1016);
+  QVERIFY(QTest::qWaitForWindowExposed(Program.Window.get()));
+  // The user narrows the shown window.
+  Program.Window->resize(width, 600);
+  QTest::qWait(300);
+  // Once laid out, an idle ribbon does no more work.
+  TLayoutCounter Counter(Program.Window->MainRibbon);
+  QTest::qWait(500);
+  QCOMPARE(Counter.Count, 0);
+}
+
+void TTestRibbon::HelpButtonNeverCoversTheTab() {
+  TProgramWindow Program(800);
+  TFrmPrincipal *Window = Program.Window.get();
+  QVERIFY(QTest::qWaitForWindowExposed(Window));
+  const QWidget *Tab = Window->MainRibbon->findChild<QWidget *>("RibbonTab");
+  const QToolButton *Help = Window->MainRibbon->HelpButton();
+  QVERIFY(Tab);
+  // Down to the narrowest the window gets.
+  for (int Width = 800, Last = 0; Width != Last; Width = std::max(1, Width - 9)) {
+    Last = Width;
+    Window->resize(Width, 600);
+    QCoreApplication::processEvents();
+    const QString Where = QStringLiteral("at %1: tab %2, help at %3")
+                              .arg(Window->width())
+                              .arg(Tab->geometry().right())
+                              .arg(Help->geometry().left());
+    QVERIFY2(Tab->isVisible() && Tab->width() > 0, qPrintable(Where));
+    QVERIFY2(!Help->geometry().intersects(Tab->geometry()), qPrintable(Where));
+  }
+}
+
+void TTestRibbon::DropDownEntriesAreLarge_data() {
+  QTest::addColumn<QString>("description");
+  QTest::addColumn<int>("lines");
+  QTest::newRow("with descriptions") << "Create a new include file" << 2;
+  QTest::newRow("without descriptions") << QString() << 1;
+}
+
+void TTestRibbon::DropDownEntriesAreLarge() {
+  QFETCH(QString, description);
+  QFETCH(int, lines);
+  const QColor Picture(0, 170, 90);
+  QMenu DropDown;
+  const QString HeaderText = "Select a file type to create";
+  QAction *Header = DropDown.addSection(HeaderText);
+  // Two entries alike but for a shortcut, which a drop-down entry does not show.
+  QList<QAction *> Entries;
+  for (const QString &Shortcut : {QString(), QStringLiteral("Ctrl+K")}) {
+    QAction *Entry = DropDown.addAction(TwoSizeIcon(Picture), "Include");
+    Entry->setProperty("Description", description);
+    Entry->setShortcut(QKeySequence(Shortcut));
+    Entries << Entry;
+  }
+  QToolButton *Button = FRibbon->AddGroup("File")->AddAction(NewAction("New"), risLarge, &DropDown);
+  ShowRibbon(800);
+
+  QImage Shown;
+  InspectNextPopup([&](QWidget *APopup) { Shown = APopup->grab().toImage(); });
+  QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(Button->width() / 2, Button->height() - 6));
+  QTRY_VERIFY(!Shown.isNull());
+
+  QFont Bold = DropDown.font();
+  Bold.setBold(true);
+  QVERIFY(DropDown.actionGeometry(Header).width() >= QFontMetrics(Bold).horizontalAdvance(HeaderText) + 8);
+
+  const QRect Entry = DropDown.actionGeometry(Entries[0]);
+  const QRect Icon = PixelsOf(Shown, Picture, Entry);
+  QCOMPARE(Icon.size(), QSize(32, 32));
+  const QRect Text(Icon.right() + 3, Entry.top(), Entry.right() - 2 - Icon.right() - 3, Entry.height());
+  const QColor Background = Shown.pixelColor(Entry.right() - 2, Entry.center().y());
+  QCOMPARE(TextLines(Shown, Text, Background), lines);
+  const QRect Twin = DropDown.actionGeometry(Entries[1]);
+  QCOMPARE(Twin.size(), Entry.size());
+  // Inside the menu's frame, which the first and last entries touch.
+  QCOMPARE(Shown.copy(Twin.adjusted(1, 1, -1, -1)), Shown.copy(Entry.adjusted(1, 1, -1, -1)));
+}
+
+void TTestRibbon::SplitButtonCoolsWhenItsMenuCloses_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("escape") << "escape";
+  QTest::newRow("click elsewhere") << "elsewhere";
+  QTest::newRow("entry chosen") << "entry";
+}
+
+void TTestRibbon::SplitButtonCoolsWhenItsMenuCloses() {
+  QFETCH(QString, how);
+  QMenu DropDown;
+  QAction *Entry = DropDown.addAction("Paste Special");
+  QToolButton *Button = FRibbon->AddGroup("Clipboard")->AddAction(NewAction("Paste"), risLarge, &DropDown);
+  // The ribbon shows up away from the mouse.
+  QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+  ShowRibbon(800);
+  const QPoint OnCaption(Button->width() / 2, Button->height() - 6);
+  const QPoint Away(FHost->width() / 2, FHost->height() - 10);
+  const QImage Cool = Button->grab().toImage();
+  QTest::mouseMove(Button, OnCaption);
+  QTRY_VERIFY(Button->grab().toImage() != Cool);
+
+  // The mouse leaves the button while the menu is open. An X11 server tells the window nothing
+  // while a popup holds the mouse, so there Qt still takes the mouse to be over the button when
+  // the menu closes; the offscreen platform reports a leave as the menu opens. Recreate the former.
+  InspectNextPopup([&](QWidget *APopup) {
+    Button->setAttribute(Qt::WA_UnderMouse);
+    if (how == "entry") {
+      const QPoint OnEntry = DropDown.actionGeometry(Entry).center();
+      QCursor::setPos(APopup->mapToGlobal(OnEntry));
+      QTest::mouseClick(APopup, Qt::LeftButton, {}, OnEntry);
+    } else {
+      QCursor::setPos(FHost->mapToGlobal(Away));
+      if (how == "escape")
+        QTest::keyClick(APopup, Qt::Key_Escape);
+      else
+        QTest::mouseClick(FHost->windowHandle(), Qt::LeftButton, {}, Away);
+    }
+  });
+  QTest::mouseClick(Button, Qt::LeftButton, {}, OnCaption);
+  QTRY_VERIFY(!DropDown.isVisible());
+  QTRY_COMPARE(Button->grab().toImage(), Cool);
+
+  // Back over it, it lights up again.
+  QTest::mouseMove(Button, OnCaption);
+  QTRY_VERIFY(Button->grab().toImage() != Cool);
 }
 
 QTEST_MAIN(TTestRibbon)
