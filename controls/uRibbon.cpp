@@ -480,7 +480,18 @@ protected:
     QToolButton::nextCheckState();
   }
 
+protected:
+  void changeEvent(QEvent *AEvent) override {
+    if (AEvent->type() == QEvent::FontChange) FLinesKnown = false;
+    QToolButton::changeEvent(AEvent);
+  }
+
 private:
+  mutable bool FLinesKnown = false;
+  mutable QString FLinesCaption;
+  mutable bool FLinesArrow = false;
+  mutable QStringList FLines;
+
   // A large button taller than usual (a collapsed group) keeps its content in the middle.
   int LargeTop() const { return std::max(0, (height() - CContentHeight) / 2); }
 
@@ -493,7 +504,17 @@ private:
   // drop-down arrow goes at the end of the second line, which is a null string when it holds
   // nothing else.
   QStringList LargeCaptionLines() const {
+    // Measured once for each caption and font: layouts ask for it again and again.
     const QString Caption = text();
+    if (FLinesKnown && FLinesCaption == Caption && FLinesArrow == HasArrow()) return FLines;
+    FLines = SplitCaption(Caption);
+    FLinesCaption = Caption;
+    FLinesArrow = HasArrow();
+    FLinesKnown = true;
+    return FLines;
+  }
+
+  QStringList SplitCaption(const QString &Caption) const {
     const QFontMetrics Metrics = fontMetrics();
     QStringList Lines{Caption};
     int Widest = Metrics.horizontalAdvance(Caption);
@@ -946,7 +967,6 @@ TRibbonApplicationMenu::TRibbonApplicationMenu(QWidget *AOwner)
   Footer->setSpacing(4);
   Footer->addStretch();
   Layout->addWidget(FFooter);
-  UpdatePaneWidths();
 }
 
 void TRibbonApplicationMenu::AddAction(QAction *AAction, const QString &ADescription, QMenu *ADropDown) {
@@ -954,7 +974,6 @@ void TRibbonApplicationMenu::AddAction(QAction *AAction, const QString &ADescrip
   Entries->insertWidget(Entries->count() - 1,
                         new TRibbonMenuEntry(AAction, ADescription, ADropDown, FEntriesPane));
   if (ADropDown) connect(ADropDown, &QMenu::triggered, this, &QWidget::close);
-  UpdatePaneWidths();
 }
 
 void TRibbonApplicationMenu::AddFooterAction(QAction *AAction) {
@@ -970,12 +989,10 @@ void TRibbonApplicationMenu::SetExtraPaneHeader(const QString &AHeader) {
 
 QString TRibbonApplicationMenu::ExtraPaneHeader() const { return FExtraPaneHeader->text(); }
 
-void TRibbonApplicationMenu::SetExtraPaneWidthRatio(double ARatio) {
-  FExtraPaneWidthRatio = ARatio;
-  UpdatePaneWidths();
-}
+void TRibbonApplicationMenu::SetExtraPaneWidthRatio(double ARatio) { FExtraPaneWidthRatio = ARatio; }
 
 void TRibbonApplicationMenu::Popup(const QPoint &AGlobalPos) {
+  // The panes are measured here, once they hold everything, rather than as entries arrive.
   // The header sits on a pane painted in the ribbon's colours, which may differ from the palette.
   QPalette Palette = FExtraPaneHeader->palette();
   Palette.setColor(QPalette::WindowText, ColorsFor(this).Text);
@@ -1059,7 +1076,7 @@ TRibbonGroup *TRibbon::AddGroup(const QString &ACaption) {
   auto *Group = new TRibbonGroup(ACaption, this);
   Group->show();
   FGroups.append(Group);
-  LayoutGroups();
+  // Laid out once the groups are all there, from the layout request this posts.
   updateGeometry();
   return Group;
 }
