@@ -7,6 +7,7 @@
 #include "controls/uRibbon.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
+#include "tests/uWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,8 +26,8 @@ class TTestCommands : public QObject {
   Q_OBJECT
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  std::unique_ptr<TFrmPrincipal> FWindow;
+  TWindowFixture FFixture;
+  TFrmPrincipal *FWindow = nullptr;
 
   TFrmEditor *NewEditor(const QStringList &ALines) {
     FWindow->EditorNew(pftScript);
@@ -42,20 +43,10 @@ private:
 
 private slots:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    SetAppDir(FDir->path());
-    FWindow = std::make_unique<TFrmPrincipal>();
-    FWindow->ShowStored();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QVERIFY(FFixture.Start());
+    FWindow = FFixture.Window();
   }
-  void cleanup() {
-    for (int Index = 0; Index < FWindow->MainPages->count(); ++Index)
-      if (auto *Page = qobject_cast<TEditorPage *>(FWindow->MainPages->widget(Index)); Page && Page->EditorForm)
-        Page->EditorForm->Memo->SetModified(false);
-    FWindow.reset();
-    SetAppDir(QString());
-    FDir.reset();
-  }
+  void cleanup() { FFixture.Stop(); }
 
   void DocumentCommandsReachTheActiveEditor_data();
   void DocumentCommandsReachTheActiveEditor();
@@ -219,7 +210,7 @@ void TTestCommands::ShortcutAndButtonDoTheSame() {
 }
 
 void TTestCommands::FailedCommandShowsItsErrorAndTheWindowGoesOn() {
-  const QString FileName = FDir->filePath("full.src");
+  const QString FileName = FFixture.Path("full.src");
   QVERIFY(WriteBytes(FileName, "old\r\n"));
   FWindow->EditorOpen(FileName);
   TFrmEditor *Editor = FWindow->CurrentEditor();

@@ -10,6 +10,7 @@
 #include "shell/uHelp.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
+#include "tests/uWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,11 +25,11 @@ class TTestPages : public QObject {
   Q_OBJECT
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  std::unique_ptr<TFrmPrincipal> FWindow;
+  TWindowFixture FFixture;
+  TFrmPrincipal *FWindow = nullptr;
 
-  QString Path(const QString &AName) const { return FDir->filePath(AName); }
-  TEditorPage *Page(int AIndex) const { return qobject_cast<TEditorPage *>(FWindow->MainPages->widget(AIndex)); }
+  QString Path(const QString &AName) const { return FFixture.Path(AName); }
+  TEditorPage *Page(int AIndex) const { return FFixture.Page(AIndex); }
   TFrmEditor *Open(const QString &AName, const QByteArray &ABytes) {
     if (!WriteBytes(Path(AName), ABytes)) return nullptr;
     FWindow->EditorOpen(Path(AName));
@@ -46,19 +47,10 @@ private:
 
 private slots:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    SetAppDir(FDir->path());
-    FWindow = std::make_unique<TFrmPrincipal>();
-    FWindow->ShowStored();
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QVERIFY(FFixture.Start());
+    FWindow = FFixture.Window();
   }
-  void cleanup() {
-    for (int Index = 0; Index < FWindow->MainPages->count(); ++Index)
-      if (Page(Index)->EditorForm) Page(Index)->EditorForm->Memo->SetModified(false);
-    FWindow.reset();
-    SetAppDir(QString());
-    FDir.reset();
-  }
+  void cleanup() { FFixture.Stop(); }
 
   void WindowShowsTheActivePageAtOnce() {
     TFrmEditor *First = Open("first.src", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
@@ -117,7 +109,7 @@ private slots:
   // Pages and pictures come from the Help folder only; a missing page says which file it is, and
   // Back and Home lead out of it.
   void HelpStaysInItsFolder() {
-    QVERIFY(QDir(FDir->path()).mkpath("Help"));
+    QVERIFY(QDir(Path(QString())).mkpath("Help"));
     QVERIFY(WriteBytes(Path("outside.html"), "<p>Outside the help</p>"));
     QVERIFY(WriteBytes(Path("Help/index.html"),
                        "<h1>Index</h1><a href=\"next.html\">next</a> <a href=\"gone.html\">gone</a> "
