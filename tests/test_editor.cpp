@@ -285,21 +285,16 @@ void TTestEditor::OpenAndSaveKeepTheFilesForm() {
   QVERIFY(WriteBytes(Path("e.src"), bytes));
   TFrmEditor *Editor = OpenInWindow(Path("e.src"));
   QCOMPARE(Editor->Memo->Lines(), lines);
-  TEditorInfo Reported;
-  const TEditorInfoEvent PageEvent = Editor->OnInfoChanged();
-  Editor->SetOnInfoChanged([&Reported, PageEvent](const TEditorInfo &AInfo) {
-    Reported = AInfo;
-    if (PageEvent) PageEvent(AInfo);
-  });
-  Editor->UpdateEditorInfo();
-  QCOMPARE(Reported.Encoding, encoding);
+  // The status bar's encoding panel shows what the document reports.
+  const auto Shown = [this] { return Window()->MainStatusBar->Panel(4)->Text(); };
+  QCOMPARE(Shown(), encoding);
 
   // Any question here would be answered No, and the save would then fail.
   TMessageBoxAnswerer Answerer(QMessageBox::No);
   QVERIFY(Editor->SaveFile());
   QCOMPARE(Answerer.Texts, QStringList());
   QCOMPARE(ReadBytes(Path("e.src")), saved);
-  QCOMPARE(Reported.Encoding, savedEncoding);
+  QCOMPARE(Shown(), savedEncoding);
 }
 
 void TTestEditor::EmptyDocumentSavesAnEmptyFile() {
