@@ -1,5 +1,5 @@
 // Editing at any size: a keystroke and a caret move with their repaint at the start, middle and
-// end of 2 MB, 20 MB and 100 MB scripts, against the same in a one-line document; the code
+// end of 2 MB, 20 MB and 100 MB scripts, against the same in a ten-line document; the code
 // operations and their undo over 4,000 lines and over a whole 80,000-line script, against a bare
 // QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
 // printed beside the keystrokes.
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -95,12 +96,12 @@ void Fill(TDocument &ADocument, bool ABare, bool ALexer, const std::function<QSt
   }
 }
 
-// A shown document for the keys: the one-line document holds the line the keys are pressed on
-// in the big ones.
+// A shown document for the keys: the small one holds the line the keys are pressed on in the big
+// ones, and the lines above it.
 TDocument &Document(qsizetype ABytes, bool ABare) {
   TDocument &Document = GFixtures->Documents[{ABytes, ABare}];
   if (Document.Control()) return Document;
-  Fill(Document, ABare, true, [ABytes] { return ABytes ? Script(ABytes) : Script(0, 1); });
+  Fill(Document, ABare, true, [ABytes] { return ABytes ? Script(ABytes) : Script(0, CTemplateCount + 1); });
   QWidget *Window = ABare ? static_cast<QWidget *>(Document.Bare.get()) : Document.Editor.get();
   Window->resize(900, 700);
   Window->show();
@@ -114,7 +115,8 @@ enum TPlace { plStart, plMiddle, plEnd };
 void PlaceCaret(QsciScintilla *AControl, TPlace APlace) {
   const long Lines = AControl->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
   const long Near = APlace == plStart ? 0 : APlace == plMiddle ? Lines / 2 : Lines - 1;
-  const long Line = Near - Near % CTemplateCount;
+  // Never the first line, so there is a line above to move to.
+  const long Line = std::max<long>(Near - Near % CTemplateCount, CTemplateCount);
   AControl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
                           AControl->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, Line));
   AControl->viewport()->repaint();
@@ -131,15 +133,25 @@ void Keystroke(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool A
   }
 }
 
-void CaretMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare) {
+// Presses AThere then ABack with a repaint after each, so the caret ends where it started.
+void MoveAndBack(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare, int AThere, int ABack) {
   QsciScintilla *Control = Document(ABytes, ABare).Control();
   PlaceCaret(Control, APlace);
   for (auto _ : AState) {
-    Press(Control, Qt::Key_Left);
+    Press(Control, AThere);
     Control->viewport()->repaint();
-    Press(Control, Qt::Key_Right);
+    Press(Control, ABack);
     Control->viewport()->repaint();
   }
+}
+
+void CaretMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare) {
+  MoveAndBack(AState, ABytes, APlace, ABare, Qt::Key_Left, Qt::Key_Right);
+}
+
+// To the line above and back: the caret line's colouring moves with it.
+void LineMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool ABare) {
+  MoveAndBack(AState, ABytes, APlace, ABare, Qt::Key_Up, Qt::Key_Down);
 }
 
 // The code operations over the first ALines lines of the 80,000-line script.
@@ -225,13 +237,14 @@ void Operation(benchmark::State &AState, int ALines, TOperation AOperation, bool
 void Register() {
   const std::pair<const char *, qsizetype> Sizes[] = {{"2MB", 2'000'000}, {"20MB", 20'000'000}, {"100MB", 100'000'000}};
   const std::pair<const char *, TPlace> Places[] = {{"start", plStart}, {"middle", plMiddle}, {"end", plEnd}};
-  const std::pair<const char *, decltype(&Keystroke)> Kinds[] = {{"Keystroke", &Keystroke}, {"CaretMove", &CaretMove}};
+  const std::pair<const char *, decltype(&Keystroke)> Kinds[] = {
+      {"Keystroke", &Keystroke}, {"CaretMove", &CaretMove}, {"LineMove", &LineMove}};
   for (const auto &[KindName, Kind] : Kinds)
     for (const auto &[SizeName, Size] : Sizes)
       for (const auto &[PlaceName, Place] : Places) {
         const std::string Case = std::string(KindName) + "/" + SizeName + "-" + PlaceName;
         benchmark::RegisterBenchmark((Case + "/ours").c_str(), Kind, Size, Place, false)->Unit(benchmark::kMicrosecond);
-        // The same keys in a one-line document: what a keystroke costs with nothing around it.
+        // The same keys in a ten-line document: what a key costs with nothing around it.
         benchmark::RegisterBenchmark((Case + "/baseline").c_str(), Kind, 0, Place, false)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((Case + "/bare-cpp-lexer").c_str(), Kind, Size, Place, true)
             ->Unit(benchmark::kMicrosecond);
