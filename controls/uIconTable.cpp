@@ -1,9 +1,16 @@
 #include "controls/uIconTable.h"
 
+#include "controls/uColorMath.h"
+#include "controls/uSkins.h"
+
+#include <QApplication>
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <array>
 
@@ -107,11 +114,65 @@ QIcon DrawnIcon(int AIndex) {
   return Result;
 }
 
+QList<QColor> &Backdrops() {
+  static QList<QColor> Colors;
+  return Colors;
+}
+
+// A theme picture as it reads on the skin's backdrops: drawn by the theme at the size asked for,
+// then moved towards black or white where its own colours would not stand out.
+class TLegibleIconEngine : public QIconEngine {
+public:
+  TLegibleIconEngine(const QIcon &ATheme, const QList<QColor> &ABackdrops) : FTheme(ATheme), FBackdrops(ABackdrops) {}
+
+  void paint(QPainter *APainter, const QRect &ARect, QIcon::Mode AMode, QIcon::State AState) override {
+    const qreal Ratio = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
+    QPixmap Picture = pixmap(ARect.size() * Ratio, AMode, AState);
+    Picture.setDevicePixelRatio(Ratio);
+    const QSize Shown = Picture.deviceIndependentSize().toSize();
+    APainter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Shown, ARect), Picture);
+  }
+
+  QPixmap pixmap(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
+    const quint64 Key = quint64(quint16(ASize.width())) << 32 | quint64(quint16(ASize.height())) << 16 |
+                        quint64(AMode) << 8 | quint64(AState);
+    auto Found = FPictures.constFind(Key);
+    if (Found == FPictures.constEnd()) Found = FPictures.insert(Key, Rendered(ASize, AMode, AState));
+    return *Found;
+  }
+
+  QSize actualSize(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) override {
+    return FTheme.actualSize(ASize, AMode, AState);
+  }
+  QList<QSize> availableSizes(QIcon::Mode AMode, QIcon::State AState) override {
+    return FTheme.availableSizes(AMode, AState);
+  }
+  QString iconName() override { return FTheme.name(); }
+  bool isNull() override { return FTheme.isNull(); }
+  QIconEngine *clone() const override { return new TLegibleIconEngine(FTheme, FBackdrops); }
+
+private:
+  QPixmap Rendered(const QSize &ASize, QIcon::Mode AMode, QIcon::State AState) const {
+    const QPixmap Normal = FTheme.pixmap(ASize, QIcon::Normal, AState);
+    const QPixmap Legible = QPixmap::fromImage(ColorMath::LegiblePicture(Normal.toImage(), FBackdrops));
+    if (AMode == QIcon::Normal) return Legible;
+    // Disabled, active and selected forms are derived from the legible one, as the style would.
+    QStyleOption Option;
+    Option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(AMode, Legible, &Option);
+  }
+
+  QIcon FTheme;
+  QList<QColor> FBackdrops;
+  QHash<quint64, QPixmap> FPictures;  // by size, mode and state
+};
+
 // AIndex in range. Null when the theme lacks the name or cannot render it (no SVG support, say).
 QIcon ThemedIcon(int AIndex) {
   // Asked without drawing it: the picture is drawn once, at the size it is shown.
   const QString Name = QLatin1String(CIcons[AIndex].ThemeName);
-  return QIcon::hasThemeIcon(Name) ? QIcon::fromTheme(Name) : QIcon();
+  if (!QIcon::hasThemeIcon(Name)) return {};
+  return QIcon(new TLegibleIconEngine(QIcon::fromTheme(Name), Backdrops()));
 }
 
 struct TBuiltIcon {
@@ -155,11 +216,19 @@ QString TIconTable::ThemeName(int AIndex) {
   return InRange(AIndex) ? QLatin1String(CIcons[AIndex].ThemeName) : QString();
 }
 
-void TIconTable::SetDarkVariant(bool ADark) {
+void TIconTable::SetBackdrops(const QList<QColor> &AColors) {
   EnsureTheme();
-  const QString Theme = QLatin1String(ADark ? CDarkTheme : CLightTheme);
-  // Every picture is built once a theme: a skin of the same darkness keeps them.
-  if (QIcon::themeName() == Theme) return;
+  const bool Dark = !AColors.isEmpty() && AColors.first().lightness() < 128;
+  const QString Theme = QLatin1String(Dark ? CDarkTheme : CLightTheme);
+  // Every picture is built once a look: a skin with the same backdrops keeps them.
+  if (QIcon::themeName() == Theme && Backdrops() == AColors) return;
   QIcon::setThemeName(Theme);
+  Backdrops() = AColors;
   Cache().clear();
+}
+
+void TIconTable::FollowSkin() {
+  const QPalette Palette = QApplication::palette();
+  SetBackdrops({Palette.color(QPalette::Window), Palette.color(QPalette::Button), Palette.color(QPalette::Base),
+                TSkins::CurrentColors().RibbonBody});
 }

@@ -2,7 +2,9 @@
 // The program's command pictures by number, taken from the breeze icon theme. A picture the
 // theme cannot give is drawn instead (a coloured square with a letter), so no command is blank.
 
+#include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -14,7 +16,11 @@ public:
   static QPixmap Pixmap(int AIndex, int ASize);
   // "" for an index out of range.
   static QString ThemeName(int AIndex);
-  // Breeze draws dark glyphs; on a dark skin the light glyphs of breeze-dark must be used. Switches
-  // the application's icon theme and, when that changes it, forgets the icons built so far.
-  static void SetDarkVariant(bool ADark);
+  // The colours the pictures are shown on, the window's first. Breeze draws dark glyphs, so on a
+  // dark first backdrop the light glyphs of breeze-dark are used; a picture that still does not
+  // stand out from every backdrop is drawn darker or lighter. When the look changes, the icons
+  // built so far are forgotten.
+  static void SetBackdrops(const QList<QColor> &AColors);
+  // The backdrops of the skin applied last: the window, buttons, lists and menus, and the ribbon.
+  static void FollowSkin();
 };

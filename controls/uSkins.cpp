@@ -1,11 +1,15 @@
 #include "controls/uSkins.h"
 
+#include "controls/uColorMath.h"
+
 #include <QApplication>
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
+
+using ColorMath::Contrast;
+using ColorMath::Legible;
+using ColorMath::Mix;
 
 // The few colours a skin is chosen by; everything else is derived from them, so every skin gets
 // the same care in contrast and shading.
@@ -50,38 +54,6 @@ constexpr std::array<TSkinRecord, 28> CSkins = {{
 }};
 
 const char *const CDefaultSkin = "Darkroom";
-
-QColor Mix(const QColor &AFrom, const QColor &ATo, qreal AAmount) {
-  return QColor::fromRgbF(AFrom.redF() + (ATo.redF() - AFrom.redF()) * AAmount,
-                          AFrom.greenF() + (ATo.greenF() - AFrom.greenF()) * AAmount,
-                          AFrom.blueF() + (ATo.blueF() - AFrom.blueF()) * AAmount);
-}
-
-// Relative luminance and contrast ratio as the WCAG define them, so "readable" means the same
-// for every skin whatever its hue.
-qreal Luminance(const QColor &AColor) {
-  const auto Linear = [](qreal AChannel) {
-    return AChannel <= 0.03928 ? AChannel / 12.92 : std::pow((AChannel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * Linear(AColor.redF()) + 0.7152 * Linear(AColor.greenF()) + 0.0722 * Linear(AColor.blueF());
-}
-
-qreal Contrast(const QColor &AOne, const QColor &AOther) {
-  const qreal One = Luminance(AOne);
-  const qreal Other = Luminance(AOther);
-  return (std::max(One, Other) + 0.05) / (std::min(One, Other) + 0.05);
-}
-
-// AColor, moved towards black or white just as far as it takes to be read on ABackground.
-QColor Legible(const QColor &AColor, const QColor &ABackground, qreal ARatio = 4.5) {
-  const QColor White(Qt::white);
-  const QColor Black(Qt::black);
-  const QColor Extreme = Contrast(White, ABackground) > Contrast(Black, ABackground) ? White : Black;
-  QColor Result = AColor;
-  for (int Step = 1; Step <= 20 && Contrast(Result, ABackground) < ARatio; ++Step)
-    Result = Mix(AColor, Extreme, Step / 20.0);
-  return Result;
-}
 
 // Plain white or a soft black, whichever reads better on AFill.
 QColor TextOn(const QColor &AFill) {

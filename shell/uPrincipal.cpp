@@ -296,7 +296,7 @@ void TFrmPrincipal::ApplyLayoutSettings() {
 
 bool TFrmPrincipal::ApplySkinPalette(const QString &AName) {
   if (!TSkins::ApplySkin(AName)) return false;
-  TIconTable::SetDarkVariant(QApplication::palette().color(QPalette::Window).lightness() < 128);
+  TIconTable::FollowSkin();
   return true;
 }
 

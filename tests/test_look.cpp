@@ -1,8 +1,10 @@
+#include "controls/uColorMath.h"
 #include "controls/uIconTable.h"
 #include "controls/uSkins.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
@@ -27,6 +29,34 @@ qreal Contrast(const QColor &AOne, const QColor &AOther) {
 }
 
 // Mean lightness of the pixels that are mostly opaque.
+// Whether at least half the mostly opaque pixels reach ARatio against ABackground: the glyph's
+// body stands out, whatever its soft edges and small details do.
+bool Reads(const QImage &APicture, const QColor &ABackground, qreal ARatio = 3.0) {
+  const QImage Image = APicture.convertToFormat(QImage::Format_ARGB32);
+  int Visible = 0;
+  int Standing = 0;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) {
+      const QColor Pixel = Image.pixelColor(X, Y);
+      if (Pixel.alpha() < 128) continue;
+      ++Visible;
+      if (Contrast(QColor(Pixel.rgb()), ABackground) >= ARatio) ++Standing;
+    }
+  return Visible > 0 && Standing * 2 >= Visible;
+}
+
+// A round glyph of AColor, anti-aliased, on a transparent square.
+QImage Glyph(const QColor &AColor) {
+  QImage Result(16, 16, QImage::Format_ARGB32);
+  Result.fill(Qt::transparent);
+  QPainter Painter(&Result);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(AColor);
+  Painter.drawEllipse(QRectF(2, 2, 12, 12));
+  return Result;
+}
+
 int GlyphLightness(const QPixmap &APixmap) {
   const QImage Image = APixmap.toImage().convertToFormat(QImage::Format_ARGB32);
   qint64 Sum = 0;
@@ -89,6 +119,11 @@ private slots:
   void IconNamesDistinct();
   void DarkVariantLightensGlyphs_data();
   void DarkVariantLightensGlyphs();
+  void PicturesReadOnEverySkin_data();
+  void PicturesReadOnEverySkin();
+  void LegiblePicture_data();
+  void LegiblePicture();
+  void LegiblePictureKeepsWhatReads();
 };
 
 void TTestLook::StartsWithoutSkin() {
@@ -209,7 +244,7 @@ void TTestLook::Icons_data() {
 void TTestLook::Icons() {
   QFETCH(bool, dark);
   QFETCH(int, index);
-  TIconTable::SetDarkVariant(dark);
+  TIconTable::SetBackdrops({dark ? QColor(Qt::black) : QColor(Qt::white)});
   QCOMPARE(QIcon::themeName(), dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
 
   const QString Name = TIconTable::ThemeName(index);
@@ -262,11 +297,68 @@ void TTestLook::DarkVariantLightensGlyphs_data() {
 
 void TTestLook::DarkVariantLightensGlyphs() {
   QFETCH(int, index);
-  TIconTable::SetDarkVariant(false);
+  TIconTable::SetBackdrops({QColor(Qt::white)});
   const int Light = GlyphLightness(TIconTable::Pixmap(index, 16));
-  TIconTable::SetDarkVariant(true);
+  TIconTable::SetBackdrops({QColor(Qt::black)});
   const int Dark = GlyphLightness(TIconTable::Pixmap(index, 16));
   QVERIFY2(Light >= 0 && Dark > Light + 100, qPrintable(QStringLiteral("%1 -> %2").arg(Light).arg(Dark)));
+}
+
+void TTestLook::PicturesReadOnEverySkin_data() {
+  QTest::addColumn<QString>("skin");
+  for (const QString &Name : CNames) QTest::newRow(qPrintable(Name)) << Name;
+}
+
+// Every picture is shown on the window, on buttons and tabs, in lists and menus, and on the ribbon.
+void TTestLook::PicturesReadOnEverySkin() {
+  QFETCH(QString, skin);
+  QVERIFY(TSkins::ApplySkin(skin));
+  TIconTable::FollowSkin();
+  const QPalette Palette = QApplication::palette();
+  const QList<QColor> Backdrops = {Palette.color(QPalette::Window), Palette.color(QPalette::Button),
+                                   Palette.color(QPalette::Base), TSkins::CurrentColors().RibbonBody};
+  QStringList Faint;
+  for (int Index = 0; Index < TIconTable::Count; ++Index)
+    for (const int Size : {16, 32}) {
+      const QImage Picture = TIconTable::Icon(Index).pixmap(Size).toImage();
+      for (const QColor &Backdrop : Backdrops)
+        if (!Reads(Picture, Backdrop)) Faint.append(QStringLiteral("%1 at %2 on %3").arg(TIconTable::ThemeName(Index)).arg(Size).arg(Backdrop.name()));
+    }
+  QVERIFY2(Faint.isEmpty(), qPrintable(Faint.join(QStringLiteral(", "))));
+}
+
+void TTestLook::LegiblePicture_data() {
+  QTest::addColumn<QColor>("glyph");
+  QTest::addColumn<QColor>("backdrop");
+  QTest::newRow("grey on dark grey") << QColor(0x70, 0x70, 0x70) << QColor(0x32, 0x32, 0x36);
+  QTest::newRow("grey on light grey") << QColor(0xA0, 0xA0, 0xA0) << QColor(0xE4, 0xE4, 0xE4);
+  QTest::newRow("red on brown") << QColor(0xDA, 0x44, 0x53) << QColor(0x3F, 0x31, 0x28);
+  QTest::newRow("purple on pale blue") << QColor(0xC0, 0x90, 0xD8) << QColor(0xD9, 0xE5, 0xF3);
+  QTest::newRow("same as the backdrop") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80);
+}
+
+void TTestLook::LegiblePicture() {
+  QFETCH(QColor, glyph);
+  QFETCH(QColor, backdrop);
+  const QImage Source = Glyph(glyph);
+  QVERIFY(!Reads(Source, backdrop));
+  const QImage Result = ColorMath::LegiblePicture(Source, {backdrop});
+  QVERIFY(Reads(Result, backdrop));
+  QCOMPARE(Result.size(), Source.size());
+  // The shape stays: the same alpha everywhere; a coloured glyph keeps its hue.
+  for (int Y = 0; Y < Source.height(); ++Y)
+    for (int X = 0; X < Source.width(); ++X) QCOMPARE(Result.pixelColor(X, Y).alpha(), Source.pixelColor(X, Y).alpha());
+  const QColor Centre = Result.pixelColor(8, 8);
+  if (glyph.hsvSaturation() > 0 && Centre.hsvSaturation() > 0) QVERIFY(std::abs(Centre.hsvHue() - glyph.hsvHue()) <= 6);
+}
+
+void TTestLook::LegiblePictureKeepsWhatReads() {
+  const QImage Dark = Glyph(QColor(0x20, 0x20, 0x20));
+  QCOMPARE(ColorMath::LegiblePicture(Dark, {QColor(Qt::white), QColor(0xE4, 0xE4, 0xE4)}), Dark);
+  QImage Empty(16, 16, QImage::Format_ARGB32);
+  Empty.fill(Qt::transparent);
+  QCOMPARE(ColorMath::LegiblePicture(Empty, {QColor(Qt::gray)}), Empty);
+  QCOMPARE(ColorMath::LegiblePicture(Dark, {}), Dark);
 }
 
 QTEST_MAIN(TTestLook)
