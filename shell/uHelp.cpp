@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
@@ -19,9 +20,17 @@ namespace {
 
 QString HelpFolder() { return QDir::cleanPath(AppDir() + QStringLiteral("Help")); }
 
+// Links are followed to the end, so a link inside the folder cannot lead out of it.
 bool InsideHelpFolder(const QString &APath) {
-  const QString Path = QFileInfo(APath).absoluteFilePath();
-  return Path.startsWith(HelpFolder() + u'/');
+  const QFileInfo Info(APath);
+  const QString Path = Info.exists() ? Info.canonicalFilePath() : Info.absoluteFilePath();
+  const QString Folder = QFileInfo(HelpFolder()).canonicalFilePath();
+  return !Folder.isEmpty() && Path.startsWith(Folder + u'/');
+}
+
+bool IsWebLink(const QUrl &AUrl) {
+  const QString Scheme = AUrl.scheme().toLower();
+  return Scheme == QLatin1String("http") || Scheme == QLatin1String("https");
 }
 
 QString MissingPage(const QString &AName) {
@@ -31,10 +40,15 @@ QString MissingPage(const QString &AName) {
       .arg(AName.toHtmlEscaped());
 }
 
-// A browser that reads pages and pictures from the Help folder only.
+// A browser that reads pages and pictures from the Help folder only and follows links only
+// within it; web links open in the desktop's browser, every other link does nothing.
 class THelpBrowser : public QTextBrowser {
 public:
-  using QTextBrowser::QTextBrowser;
+  explicit THelpBrowser(QWidget *AOwner) : QTextBrowser(AOwner) {
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &ALink) { RunGuarded([&] { Follow(ALink); }); });
+  }
 
 protected:
   QVariant loadResource(int AType, const QUrl &AName) override {
@@ -43,6 +57,16 @@ protected:
     if (Readable) return QTextBrowser::loadResource(AType, AName);
     if (AType != QTextDocument::HtmlResource) return QVariant();
     return MissingPage(Path.isEmpty() ? AName.toString() : QDir::toNativeSeparators(Path));
+  }
+
+private:
+  void Follow(const QUrl &ALink) {
+    if (IsWebLink(ALink)) {
+      QDesktopServices::openUrl(ALink);
+      return;
+    }
+    const QUrl Target = source().resolved(ALink);
+    if (Target.isLocalFile() && InsideHelpFolder(Target.toLocalFile())) setSource(Target);
   }
 };
 
@@ -56,7 +80,6 @@ TFrmHelp::TFrmHelp(QWidget *AOwner) : QWidget(AOwner) {
   BarHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   WebBrowser = new THelpBrowser(this);
   WebBrowser->setObjectName("WebBrowser");
-  WebBrowser->setOpenExternalLinks(true);
 
   BtnHelpBack = BarHelp->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"));
   BtnHelpBack->setObjectName("BtnHelpBack");

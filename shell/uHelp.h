@@ -1,9 +1,9 @@
 #pragma once
 // The help form: shows the local help pages beside the program, with Back and Home.
 //
-// Pages and their pictures are read only from the Help folder: a link to a page that is missing
-// or lies outside it shows a short page naming the file; links to the web open in the desktop's
-// browser.
+// Pages and their pictures are read only from the Help folder: a page that is missing there shows
+// a short page naming the file. Links are followed only within the folder; links to the web open
+// in the desktop's browser; any other link does nothing.
 
 #include <QWidget>
 

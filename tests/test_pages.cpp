@@ -13,13 +13,28 @@
 #include "tests/uWindowFixture.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <memory>
+
+// Stands in for the desktop's browser: notes each address it is asked to open.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+
+public:
+  QStringList Opened;
+
+public slots:
+  void Open(const QUrl &AUrl) { Opened.append(AUrl.toString()); }
+};
 
 class TTestPages : public QObject {
   Q_OBJECT
@@ -139,6 +154,68 @@ private slots:
     QVERIFY(Browser->toPlainText().contains("outside.html"));
     QTest::keyClick(Browser, Qt::Key_Home, Qt::AltModifier);
     QVERIFY(Browser->toPlainText().contains("Index"));
+  }
+
+  // What a click on a link does: pages inside the folder open, web links go to the desktop's
+  // browser, anything else (files elsewhere, other schemes, a link out of the folder) does nothing.
+  void HelpLinks_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("page inside") << "next.html" << "Next page" << "";
+    QTest::newRow("missing page inside") << "gone.html" << "gone.html" << "";
+    QTest::newRow("up and out") << "../outside.html" << "Index" << "";
+    QTest::newRow("file elsewhere") << "file:///etc/passwd" << "Index" << "";
+    QTest::newRow("link out of the folder") << "escape.html" << "Index" << "";
+    QTest::newRow("web") << "https://example.org/x" << "Index" << "https://example.org/x";
+    QTest::newRow("plain web") << "http://example.org/" << "Index" << "http://example.org/";
+    QTest::newRow("mail") << "mailto:someone@example.org" << "Index" << "";
+    QTest::newRow("other scheme") << "ftp://example.org/" << "Index" << "";
+  }
+
+  void HelpLinks() {
+    QFETCH(QString, link);
+    QFETCH(QString, shown);
+    QFETCH(QString, opened);
+    QVERIFY(QDir(Path(QString())).mkpath("Help"));
+    QVERIFY(WriteBytes(Path("outside.html"), "<p>Outside the help</p>"));
+    QVERIFY(WriteBytes(Path("Help/index.html"), "<h1>Index</h1>"));
+    QVERIFY(WriteBytes(Path("Help/next.html"), "<h1>Next page</h1>"));
+    QFile::remove(Path("Help/escape.html"));
+    QVERIFY(QFile::link(Path("outside.html"), Path("Help/escape.html")));
+    TUrlCatcher Catcher;
+    for (const char *Scheme : {"http", "https", "mailto", "ftp", "file"})
+      QDesktopServices::setUrlHandler(QLatin1String(Scheme), &Catcher, "Open");
+    FWindow->MainRibbonHelpButtonClick();
+    QTextBrowser *Browser = Page(0)->HelpForm->WebBrowser;
+    emit Browser->anchorClicked(QUrl(link));
+    for (const char *Scheme : {"http", "https", "mailto", "ftp", "file"})
+      QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
+    QVERIFY2(Browser->toPlainText().contains(shown), qPrintable(Browser->toPlainText()));
+    QVERIFY(!Browser->toPlainText().contains("Outside the help"));
+    QCOMPARE(Catcher.Opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+  }
+
+  // Pictures: from the Help folder only, whatever path or link leads elsewhere.
+  void HelpPictures() {
+    QVERIFY(QDir(Path(QString())).mkpath("Help"));
+    QImage Picture(4, 4, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    QVERIFY(Picture.save(Path("Help/inside.png")));
+    QVERIFY(Picture.save(Path("secret.png")));
+    QFile::remove(Path("Help/leak.png"));
+    QVERIFY(QFile::link(Path("secret.png"), Path("Help/leak.png")));
+    QVERIFY(WriteBytes(Path("Help/index.html"), "<h1>Index</h1>"));
+    FWindow->MainRibbonHelpButtonClick();
+    QTextBrowser *Browser = Page(0)->HelpForm->WebBrowser;
+    const auto Load = [&](const QString &AName) {
+      return Browser->loadResource(QTextDocument::ImageResource, Browser->source().resolved(QUrl(AName)));
+    };
+    QVERIFY(Load("inside.png").isValid());
+    QVERIFY(!Load("../secret.png").isValid());
+    QVERIFY(!Load(QUrl::fromLocalFile(Path("secret.png")).toString()).isValid());
+    QVERIFY(!Load("leak.png").isValid());
+    QVERIFY(!Load("/etc/passwd").isValid());
   }
 };
 
