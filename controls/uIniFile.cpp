@@ -114,7 +114,10 @@ bool TIniFile::ReadBool(const QString &ASection, const QString &AKey, bool ADefa
 void TIniFile::InsertLine(int AIndex, const QByteArray &AText) {
   // The line before a new one must end, or the two would run together.
   if (AIndex > 0 && FLines[AIndex - 1].Break.isEmpty()) FLines[AIndex - 1].Break = FDefaultBreak;
-  FLines.insert(AIndex, {AText, FDefaultBreak});
+  // A lone CR before a blank line ending in LF would read back as one CR LF, losing that line.
+  const bool JoinsNext = FDefaultBreak == "\r" && AIndex < FLines.size() && FLines[AIndex].Text.isEmpty() &&
+                         FLines[AIndex].Break.startsWith('\n');
+  FLines.insert(AIndex, {AText, JoinsNext ? QByteArray("\r\n") : FDefaultBreak});
 }
 
 void TIniFile::WriteString(const QString &ASection, const QString &AKey, const QString &AValue) {
