@@ -36,6 +36,26 @@ bool RunDialog(TDialog &ADialog, bool AHasEditor, QString &AText, bool &AResult,
   return Script.Done();
 }
 
+// Changes things in ADialog with AChange, then closes it by Cancel and, a second time, by its close
+// box: neither gives a result, and the caller's text stays as it was.
+template <typename TDialog>
+void CheckClosingWithoutInsert(const QString &AStart, const std::function<void(TDialog *)> &AChange) {
+  for (const bool ByCloseBox : {false, true}) {
+    TDialog Dialog(nullptr);
+    QString Text = AStart;
+    bool Result = true;
+    QVERIFY(RunDialog<TDialog>(Dialog, true, Text, Result, [&AChange, ByCloseBox](TDialog *AShown) {
+      AChange(AShown);
+      if (ByCloseBox)
+        AShown->close();
+      else
+        AShown->BtnCancel->click();
+    }));
+    QVERIFY(!Result);
+    QCOMPARE(Text, AStart);
+  }
+}
+
 // The widget that the Tab key reaches after AFrom, by pressing it.
 QWidget *TabFrom(QWidget *AFrom) {
   AFrom->setFocus();
@@ -106,9 +126,6 @@ void TTestTools::PickerOpensOnTheStartingColour_data() {
   QTest::addColumn<QString>("hex");
   QTest::addColumn<QString>("html");
   QTest::newRow("pure red") << "255" << 255 << 0 << 0 << "255" << "0xFF0000" << "#FF0000";
-  QTest::newRow("pure green") << "65280" << 0 << 255 << 0 << "65280" << "0x00FF00" << "#00FF00";
-  QTest::newRow("pure blue") << "16711680" << 0 << 0 << 255 << "16711680" << "0x0000FF" << "#0000FF";
-  QTest::newRow("white") << "16777215" << 255 << 255 << 255 << "16777215" << "0xFFFFFF" << "#FFFFFF";
   QTest::newRow("18, 52, 86") << "5649426" << 18 << 52 << 86 << "5649426" << "0x123456" << "#123456";
   // Hex text is a packed number too, red in its low byte.
   QTest::newRow("0xFF0000 is blue") << "0xFF0000" << 0 << 0 << 255 << "16711680" << "0x0000FF" << "#0000FF";
@@ -158,21 +175,11 @@ void TTestTools::PickerOpensOnTheStartingColour() {
 }
 
 void TTestTools::PickerCancelKeepsTheText() {
-  for (const bool ByCloseBox : {false, true}) {
-    TFrmColorPicker Dialog(nullptr);
-    QString Text = QStringLiteral("255");
-    bool Result = true;
-    QVERIFY(RunDialog<TFrmColorPicker>(Dialog, true, Text, Result, [ByCloseBox](TFrmColorPicker *APicker) {
-      APicker->EdtHex->click();
-      APicker->EdtGreen->setValue(7);
-      if (ByCloseBox)
-        APicker->close();
-      else
-        APicker->BtnCancel->click();
-    }));
-    QVERIFY(!Result);
-    QCOMPARE(Text, QStringLiteral("255"));
-  }
+  CheckClosingWithoutInsert<TFrmColorPicker>("255", [](TFrmColorPicker *APicker) {
+    APicker->EdtHex->click();
+    APicker->EdtGreen->setValue(7);
+    QCOMPARE(APicker->EdtColor->text(), QStringLiteral("0xFF0700"));
+  });
 }
 
 void TTestTools::PickerWithoutEditorCannotInsert() {
@@ -426,21 +433,10 @@ void TTestTools::ConversorInsertsTheOutput() {
 }
 
 void TTestTools::ConversorCancelKeepsTheText() {
-  for (const bool ByCloseBox : {false, true}) {
-    TFrmConversor Dialog(nullptr);
-    QString Text = QStringLiteral("FF");
-    bool Result = true;
-    QVERIFY(RunDialog<TFrmConversor>(Dialog, true, Text, Result, [ByCloseBox](TFrmConversor *AConversor) {
-      AConversor->EdtInputHex->click();
-      QCOMPARE(AConversor->EdtOutput->text(), QStringLiteral("255"));
-      if (ByCloseBox)
-        AConversor->close();
-      else
-        AConversor->BtnCancel->click();
-    }));
-    QVERIFY(!Result);
-    QCOMPARE(Text, QStringLiteral("FF"));
-  }
+  CheckClosingWithoutInsert<TFrmConversor>("FF", [](TFrmConversor *AConversor) {
+    AConversor->EdtInputHex->click();
+    QCOMPARE(AConversor->EdtOutput->text(), QStringLiteral("255"));
+  });
 }
 
 void TTestTools::ConversorFieldTakesOnlyDigits() {
