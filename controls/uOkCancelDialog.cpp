@@ -6,19 +6,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOkCancelDialog::TOkCancelDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize)
+TButtonStripDialog::TButtonStripDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize,
+                                       const QString &AOkCaption)
     : QDialog(AOwner) {
   setWindowTitle(ACaption);
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setFixedSize(AClientSize);
 
-  cxGroupBox1 = new QGroupBox(this);
-  cxGroupBox1->setObjectName("cxGroupBox1");
-
   PnlBottom = new QWidget(this);
   PnlBottom->setObjectName("PnlBottom");
   PnlBottom->setFixedHeight(41);
-  BtnOk = new QPushButton(QStringLiteral("Ok"), PnlBottom);
+  BtnOk = new QPushButton(AOkCaption, PnlBottom);
   BtnOk->setObjectName("BtnOk");
   BtnCancel = new QPushButton(QStringLiteral("Cancel"), PnlBottom);
   BtnCancel->setObjectName("BtnCancel");
@@ -34,20 +32,26 @@ TOkCancelDialog::TOkCancelDialog(QWidget *AOwner, const QString &ACaption, const
   auto *Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
-  auto *GroupHolder = new QVBoxLayout;
-  GroupHolder->setContentsMargins(8, 8, 8, 0);
-  GroupHolder->addWidget(cxGroupBox1);
-  Layout->addLayout(GroupHolder, 1);
+  FClientLayout = new QHBoxLayout;
+  FClientLayout->setContentsMargins(8, 8, 8, 0);
+  Layout->addLayout(FClientLayout, 1);
   Layout->addWidget(PnlBottom);
 
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOkCancelDialog::keyPressEvent(QKeyEvent *AEvent) {
+void TButtonStripDialog::keyPressEvent(QKeyEvent *AEvent) {
   if (AEvent->key() == Qt::Key_Escape) {
     AEvent->accept();
     return;
   }
   QDialog::keyPressEvent(AEvent);
+}
+
+TOkCancelDialog::TOkCancelDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize)
+    : TButtonStripDialog(AOwner, ACaption, AClientSize, QStringLiteral("Ok")) {
+  cxGroupBox1 = new QGroupBox(this);
+  cxGroupBox1->setObjectName("cxGroupBox1");
+  ClientLayout()->addWidget(cxGroupBox1);
 }

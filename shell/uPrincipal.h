@@ -60,6 +60,10 @@ public:
   void BtnFileNewCFGClick();
   void BtnFileOpenClick();
 
+  // Tools: each opens on the active document's selection and puts its text in place of it.
+  void BtnToolsColorPaletteClick();
+  void BtnToolsHexConversorClick();
+
   TRibbon *MainRibbon;
   TStatusBar *MainStatusBar;
   QWidget *PnlExplorer;

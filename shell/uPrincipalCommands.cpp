@@ -144,9 +144,9 @@ const TCommand CCommands[] = {
      "File Explorer", csToggleDown, CNothing},
 
     {&TFrmPrincipal::BtnToolsColorPalette, "BtnToolsColorPalette", "Color palette", "", "", 35, "Tools", csEnabled,
-     CNothing},
+     OnWindow(&TFrmPrincipal::BtnToolsColorPaletteClick)},
     {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools",
-     csEnabled, CNothing},
+     csEnabled, OnWindow(&TFrmPrincipal::BtnToolsHexConversorClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
