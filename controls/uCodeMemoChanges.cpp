@@ -122,7 +122,8 @@ void TCodeMemo::ApplyLayout(const TLineLayout &ALayout) {
   ClearLineMarkers(ALayout);
   for (const int Line : ALayout.MarkedLines) Sci(SCI_MARKERADD, ALayout.First + Line, FModifiedMarker);
   for (const auto &[Id, Line] : ALayout.Bookmarks) {
-    const auto Marker = std::find_if(FMarkers.begin(), FMarkers.end(), [Id](const TMarker &A) { return A.Id == Id; });
+    const auto Marker =
+        std::find_if(FMarkers.begin(), FMarkers.end(), [MarkerId = Id](const TMarker &A) { return A.Id == MarkerId; });
     if (Marker == FMarkers.end()) continue;
     Marker->Handle = int(Sci(SCI_MARKERADD, ALayout.First + Line, FBookmarkMarker));
   }
