@@ -144,13 +144,20 @@ private:
     QWidget *Window = QApplication::activeModalWidget();
     if (Window == FLastSeen.data()) return;
     FLastSeen = Window;
-    if (!Window || FSteps.isEmpty()) return;
+    // A window whose step is still running (it opened a window of its own that has just closed)
+    // is not answered twice.
+    if (!Window || FSteps.isEmpty() || FAnswering.contains(Window)) return;
     // Answered from a fresh event, so that a window the answer opens in turn (a question asked
     // by the file dialog, say) finds this timer free to fire again.
-    QTimer::singleShot(0, Window, [Step = FSteps.takeFirst(), Window] { Step(Window); });
+    QTimer::singleShot(0, Window, [this, Step = FSteps.takeFirst(), Window] {
+      FAnswering.append(Window);
+      Step(Window);
+      FAnswering.removeOne(Window);
+    });
   }
 
   QList<TStep> FSteps;
+  QList<QWidget *> FAnswering;
   QPointer<QWidget> FLastSeen;
   QTimer FTimer;
 };
