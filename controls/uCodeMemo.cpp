@@ -543,9 +543,14 @@ QString TCodeMemo::MarkerDisplayName(int AIndex) const {
 
 void TCodeMemo::RefreshMemo() { viewport()->update(); }
 
+void TCodeMemo::SetMinLineDigits(int ADigits) {
+  FMinLineDigits = ADigits;
+  UpdateLineNumberWidth();
+}
+
 void TCodeMemo::UpdateLineNumberWidth() {
   // Room for three digits at least (about 50 pixels with the padding), growing with the line count.
-  const int Digits = FGutterVisible ? std::max(3, int(QString::number(LineCount()).size())) : 0;
+  const int Digits = FGutterVisible ? std::max(FMinLineDigits, int(QString::number(LineCount()).size())) : 0;
   if (Digits == FLineDigits) return;
   FLineDigits = Digits;
   if (Digits == 0)

@@ -154,6 +154,8 @@ public:
   // Without the gutter no line numbers, marks or fold boxes are shown.
   void SetGutterVisible(bool AVisible);
   void SetGutterColors(const QColor &ABackground, const QColor &ALineNumbers, const QColor &AFoldLines);
+  // The line numbers have room for at least ADigits digits (3 unless set), more as lines grow.
+  void SetMinLineDigits(int ADigits);
   // Home goes to the line's first non-blank character first, then to column 0.
   void SetEnhancedHomeKey(bool AOn);
 
@@ -354,6 +356,7 @@ private:
   bool FChangePending = false;
   bool FStatusPending = false;
   int FLineDigits = 0;
+  int FMinLineDigits = 3;
   int FLastX = 0;
   int FLastY = 0;
   // The selected range, -1 for both when nothing is selected.

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TButtonStripDialog::TButtonStripDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize,
-                                       const QString &AOkCaption)
+TModalDialog::TModalDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize,
+                           const QString &AOkCaption)
     : QDialog(AOwner) {
   setWindowTitle(ACaption);
   setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -28,7 +28,20 @@ TButtonStripDialog::TButtonStripDialog(QWidget *AOwner, const QString &ACaption,
     Button->setDefault(false);
     ButtonLayout->addWidget(Button);
   }
+  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void TModalDialog::keyPressEvent(QKeyEvent *AEvent) {
+  if (AEvent->key() == Qt::Key_Escape) {
+    AEvent->accept();
+    return;
+  }
+  QDialog::keyPressEvent(AEvent);
+}
+
+TButtonStripDialog::TButtonStripDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize,
+                                       const QString &AOkCaption)
+    : TModalDialog(AOwner, ACaption, AClientSize, AOkCaption) {
   auto *Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
@@ -36,17 +49,7 @@ TButtonStripDialog::TButtonStripDialog(QWidget *AOwner, const QString &ACaption,
   FClientLayout->setContentsMargins(8, 8, 8, 0);
   Layout->addLayout(FClientLayout, 1);
   Layout->addWidget(PnlBottom);
-
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TButtonStripDialog::keyPressEvent(QKeyEvent *AEvent) {
-  if (AEvent->key() == Qt::Key_Escape) {
-    AEvent->accept();
-    return;
-  }
-  QDialog::keyPressEvent(AEvent);
 }
 
 TOkCancelDialog::TOkCancelDialog(QWidget *AOwner, const QString &ACaption, const QSize &AClientSize)

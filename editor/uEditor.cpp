@@ -3,6 +3,7 @@
 #include "common/uApplication.h"
 #include "common/uTextFile.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uSaveEncoding.h"
 #include "editor/uEditorHost.h"
 #include "settings/uSettings.h"
 
@@ -120,25 +121,11 @@ bool TFrmEditor::WriteDocument(const QString &AFileName) {
   QStringList Lines = Memo->Lines();
   // The control always holds one line, even for an empty file; an empty file must stay empty.
   if (Lines.size() == 1 && Lines.constFirst().isEmpty()) Lines.clear();
-  // UTF-8 holds every character, so a UTF-8 file keeps its form and never needs the question.
   // Files read with a mark are written as any other document, in the code page where it fits.
-  TTextEncoding Encoding = FEncoding == teUtf8NoMark ? teUtf8NoMark : teAnsi;
-  if (const std::optional<TTextPosition> Place =
-          Encoding == teAnsi ? FindNonAnsiChar(Lines) : std::optional<TTextPosition>()) {
-    const QString Question =
-        QStringLiteral("Line %1, column %2 holds a character that the 8-bit code page cannot store, so \"%3\" "
-                       "cannot be saved in it without losing text.\n\nSave the file as UTF-8 with a byte-order "
-                       "mark instead?")
-            .arg(Place->Line)
-            .arg(Place->Column)
-            .arg(QFileInfo(AFileName).fileName());
-    if (QMessageBox::question(this, QGuiApplication::applicationDisplayName(), Question,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-      return false;
-    Encoding = teUtf8;
-  }
-  WriteTextLines(AFileName, Lines, Encoding);
-  FEncoding = Encoding;
+  const std::optional<TTextEncoding> Encoding = ChooseSaveEncoding(this, AFileName, Lines, FEncoding);
+  if (!Encoding) return false;
+  WriteTextLines(AFileName, Lines, *Encoding);
+  FEncoding = *Encoding;
   Memo->SetModified(false);
   Memo->ClearModified();
   MemoStatusChange();

@@ -9,6 +9,7 @@
 #include "controls/uStyler.h"
 #include "editor/uEditorHost.h"
 #include "editor/uVocabulary.h"
+#include "settings/uMemoSettings.h"
 #include "settings/uSettings.h"
 
 void TFrmEditor::CreateLanguage() {
@@ -60,50 +61,15 @@ void TFrmEditor::LoadWordLists() {
 }
 
 void TFrmEditor::ApplyColors() {
-  const QColor Background = ColorToQColor(Settings->ColorBackground);
-  const QColor Text = ColorToQColor(Settings->ColorDefaultText);
-  MemoStylerSRC->SetBackground(Background);
-  MemoStylerSRC->setColor(Text, tsDefault);
-  const TColor StyleColors[TVekStyler::CLanguageStyleCount] = {
-      Settings->ColorSymbols,   Settings->ColorSymbols,   Settings->ColorStrings,
-      Settings->ColorIdentifiers, Settings->ColorKeywords, Settings->ColorFunctions,
-      Settings->ColorConstants, Settings->ColorModules,   Settings->ColorMembers};
-  for (int Index = 0; Index < TVekStyler::CLanguageStyleCount; ++Index)
-    MemoStylerSRC->SetStyleColor(Index, ColorToQColor(StyleColors[Index]));
-  MemoStylerSRC->setColor(ColorToQColor(Settings->ColorNumbers), tsNumber);
-  MemoStylerSRC->setColor(ColorToQColor(Settings->ColorComments), tsComment);
-  Memo->setPaper(Background);
-  Memo->setColor(Text);
-
-  FCompletion->SetBackground(Background);
+  ApplyMemoColors(*Settings, *Memo, *MemoStylerSRC);
+  FCompletion->SetBackground(ColorToQColor(Settings->ColorBackground));
   // Each group's kind word in the colour of the words it lists.
+  const auto StyleColors = LanguageStyleColors(*Settings);
   for (const TCompletionGroup &Group : CompletionGroups())
-    FCompletion->SetKindColor(Group.Category, ColorToQColor(StyleColors[Group.Style - 1]));
-
-  Memo->SetGutterColors(ColorToQColor(Settings->ColorGutter), ColorToQColor(Settings->ColorLineNumber),
-                        ColorToQColor(Settings->ColorCodeFolding));
-  Memo->SetModifiedMarkColor(ColorToQColor(Settings->ColorModified));
-  Memo->RefreshMemo();
+    FCompletion->SetKindColor(Group.Category, ColorToQColor(StyleColors[std::size_t(Group.Style - 1)]));
 }
 
 void TFrmEditor::ApplyOptions() {
-  const QColor ActiveBack = ColorToQColor(Settings->EditorLHBackColor);
-  Memo->SetActiveLine(Settings->EditorLineHighlight, ColorToQColor(Settings->EditorLHTextColor), ActiveBack);
-  Memo->SetEnhancedHomeKey(Settings->EditorEnhacedHomeKey);
-  Memo->SetGutterVisible(Settings->EditorGutterVisible);
-  Memo->SetSmartTabs(Settings->EditorSmartTabs);
-  Memo->setAutoIndent(Settings->EditorAutoIndent);
-  Memo->SetAntialiasing(Settings->EditorAntialiasing);
-  Memo->SetCodeBlocks(Settings->EditorShowCodeBlocks, ActiveBack);
-  Memo->SetTabSize(Settings->EditorTabSize);
-
-  QFont Font(Settings->EditorFontName, Settings->EditorFontSize);
-  Font.setStyleHint(QFont::TypeWriter);
-  Memo->setFont(Font);
-  Memo->setMarginsFont(Font);
-  MemoStylerSRC->setFont(Font);
-  QFont Italic = Font;
-  Italic.setItalic(true);
-  MemoStylerSRC->setFont(Italic, tsComment);
-  Memo->RefreshMemo();
+  ApplyMemoOptions(*Settings, *Memo, *MemoStylerSRC);
+  Memo->SetCodeBlocks(Settings->EditorShowCodeBlocks, ColorToQColor(Settings->EditorLHBackColor));
 }

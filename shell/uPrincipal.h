@@ -64,6 +64,9 @@ public:
   void BtnToolsColorPaletteClick();
   void BtnToolsHexConversorClick();
 
+  // The settings dialog; once it is accepted, the stored layout and every editor's settings again.
+  void BtnSettingsClick();
+
   TRibbon *MainRibbon;
   TStatusBar *MainStatusBar;
   QWidget *PnlExplorer;
@@ -121,6 +124,8 @@ private:
   // for a name no skin has.
   bool ApplySkinPalette(const QString &AName);
   void ApplyStoredWindowState(int AState);
+  // Every open editor loads its settings and word lists again, from the first page on.
+  void ReloadEditorSettings();
 
   void CreateCommands();
   void CreateRibbon();

@@ -124,7 +124,8 @@ const TCommand CCommands[] = {
     {&TFrmPrincipal::BtnCodeUncomment, "BtnCodeUncomment", "Remove comments", "", "Ctrl+Alt+V", 40, "Code",
      csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.Uncomment(); })},
 
-    {&TFrmPrincipal::BtnSettings, "BtnSettings", "Settings", "", "", 25, "Application", csEnabled, CNothing},
+    {&TFrmPrincipal::BtnSettings, "BtnSettings", "Settings", "", "", 25, "Application", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnSettingsClick)},
     {&TFrmPrincipal::BtnExit, "BtnExit", "Exit", "", "", 26, "Application", csEnabled,
      OnWindow(&TFrmPrincipal::BtnExitClick)},
 
