@@ -1,6 +1,6 @@
 #pragma once
-// A clickable colour swatch: a raised panel filled with one colour, with the hand cursor and the
-// hint "Click to change". A disabled swatch takes no clicks.
+// A clickable colour swatch: a panel filled with one colour (raised unless its owner frames it
+// otherwise), with the hand cursor and the hint "Click to change". A disabled swatch takes no clicks.
 
 #include "common/uCommon.h"
 

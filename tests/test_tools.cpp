@@ -1,6 +1,6 @@
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
-#include "controls/uColorPanel.h"
+#include "controls/uColorSwatch.h"
 #include "controls/uRibbon.h"
 #include "editor/uEditor.h"
 #include "shell/uPrincipal.h"

@@ -2,7 +2,7 @@
 
 #include "common/uApplication.h"
 #include "common/uSystemColors.h"
-#include "controls/uColorPanel.h"
+#include "controls/uColorSwatch.h"
 #include "tools/uConversions.h"
 
 #include <QColorDialog>
@@ -59,9 +59,11 @@ TFrmColorPicker::TFrmColorPicker(QWidget *AOwner)
   setObjectName("FrmColorPicker");
 
   QWidget *Picker = AddGroup(QStringLiteral("Picker"), "GrpPicker");
-  PnlColor = new TColorPanel(Picker);
+  PnlColor = new TColorSwatch(Picker);
   PnlColor->setObjectName("PnlColor");
-  PnlColor->setToolTip(QStringLiteral("Click to change"));
+  // The picker's large swatch stands out with a ridge around its colour.
+  PnlColor->setFrameStyle(QFrame::Box | QFrame::Raised);
+  PnlColor->setMidLineWidth(1);
   auto *PickerLayout = new QVBoxLayout(Picker);
   PickerLayout->setContentsMargins(0, 0, 0, 0);
   PickerLayout->setSpacing(4);
@@ -93,7 +95,7 @@ TFrmColorPicker::TFrmColorPicker(QWidget *AOwner)
     RowLayout->addWidget(this->*Row.Legend);
     PickerLayout->addLayout(RowLayout);
   }
-  connect(PnlColor, &TColorPanel::Clicked, this, Guarded([this] { PnlColorClick(); }));
+  connect(PnlColor, &TColorSwatch::Click, this, Guarded([this] { PnlColorClick(); }));
 
   QWidget *Color = AddGroup(QStringLiteral("Color"), "GrpColor");
   EdtColor = new QLineEdit(Color);

@@ -8,7 +8,7 @@
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
-class TColorPanel;
+class TColorSwatch;
 
 class TFrmColorPicker : public TToolDialog {
   Q_OBJECT
@@ -17,7 +17,7 @@ public:
   explicit TFrmColorPicker(QWidget *AOwner);
 
   // The swatch: it alone holds the current colour; a click on it opens the colour dialog.
-  TColorPanel *PnlColor;
+  TColorSwatch *PnlColor;
   QSpinBox *EdtRed;
   QSpinBox *EdtGreen;
   QSpinBox *EdtBlue;
