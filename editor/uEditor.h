@@ -71,6 +71,9 @@ public:
   // marking the document modified and reporting its state.
   void IndentIncrease();
   void IndentDecrease();
+  // Re-indents the selection's lines, or the whole document when nothing is selected, from the
+  // language's block structure (TReindenter) by EditorTabSize a level, as one undo step. Marks
+  // the document modified and reports only when some line changed.
   void Reindent();
   void ConvertToUppercase();
   void ConvertToLowercase();
