@@ -86,7 +86,10 @@ public:
 
   // Navigation (uEditorNavigation.cpp). Lines the user sees are counted from 1.
   void GotoLine(int ALine);
+  // Names the bookmark of the caret's line, setting one there if it has none; an empty name takes
+  // the line's bookmark away instead (a line without one gets an unnamed bookmark).
   void SaveBookmark(const QString &ABookmarkName);
+  void ClearBookmarks();
   // AMarker is the index of one of Memo's markers.
   void LoadBookmark(int AMarker);
 
