@@ -117,6 +117,8 @@ protected:
 
 private:
   void FormCreate();
+  // Creates the configuration folder and each missing word list, holding its style's design
+  // words (InitialWordList); an existing file is never opened or changed.
   void CreateConfigFiles();
   void ApplyLayoutSettings();
   void ApplySkin(const QString &AName);
