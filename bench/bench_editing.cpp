@@ -1,13 +1,14 @@
 // Editing at any size: a keystroke and a caret move with their repaint at the start, middle and
 // end of 2 MB, 20 MB and 100 MB scripts, against the same in a ten-line document; the code
-// operations and their undo over 4,000 lines and over a whole 80,000-line script, against a bare
-// QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
+// operations (re-indentation too) and their undo over 4,000 lines and over a whole 80,000-line
+// script, against a bare QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
 // printed beside the keystrokes.
 
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
 #include "editor/uEditor.h"
+#include "editor/uReindent.h"
 #include "settings/uSettings.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -155,7 +156,7 @@ void LineMove(benchmark::State &AState, qsizetype ABytes, TPlace APlace, bool AB
 }
 
 // The code operations over the first ALines lines of the 80,000-line script.
-enum TOperation { opComment, opUncomment, opIndent, opUppercase };
+enum TOperation { opComment, opUncomment, opIndent, opUppercase, opReindent };
 
 TDocument &OperationDocument(bool ABare) {
   TDocument &Document = GFixtures->Operations[ABare];
@@ -168,13 +169,16 @@ TDocument &OperationDocument(bool ABare) {
 QString Rewritten(const QString &ABlock, TOperation AOperation) {
   if (AOperation == opUppercase) return ABlock.toUpper();
   QStringList Lines = ABlock.split(u'\n');
+  // The default tab size, as the editor has it.
+  if (AOperation == opReindent) return TReindenter({8, false}).Reindent(Lines, 0, int(Lines.size()) - 1).join(u'\n');
   for (QString &Line : Lines) switch (AOperation) {
       case opComment: Line.prepend(QStringLiteral("//")); break;
       case opUncomment:
         if (Line.startsWith(QStringLiteral("//"))) Line.remove(0, 2);
         break;
       case opIndent: Line.prepend(QStringLiteral("        ")); break;
-      case opUppercase: break;
+      case opUppercase:
+      case opReindent: break;
     }
   return Lines.join(u'\n');
 }
@@ -196,6 +200,7 @@ void OursOperation(TFrmEditor &AEditor, int ALines, TOperation AOperation) {
     case opUncomment: AEditor.Uncomment(); break;
     case opIndent: AEditor.IndentIncrease(); break;
     case opUppercase: AEditor.ConvertToUppercase(); break;
+    case opReindent: AEditor.Reindent(); break;
   }
 }
 
@@ -250,7 +255,8 @@ void Register() {
             ->Unit(benchmark::kMicrosecond);
       }
   const std::pair<const char *, TOperation> Operations[] = {
-      {"Comment", opComment}, {"Uncomment", opUncomment}, {"Indent", opIndent}, {"Uppercase", opUppercase}};
+      {"Comment", opComment}, {"Uncomment", opUncomment}, {"Indent", opIndent}, {"Uppercase", opUppercase},
+      {"Reindent", opReindent}};
   for (const auto &[OperationName, Operation] : Operations)
     for (const int Lines : {4000, 80000})
       for (const bool Undo : {false, true}) {

@@ -541,6 +541,17 @@ QString TCodeMemo::MarkerDisplayName(int AIndex) const {
   return Text.isEmpty() ? QStringLiteral("Bookmark %1").arg(AIndex + 1) : Text;
 }
 
+void TCodeMemo::DeleteMarker(int AIndex) {
+  if (!ValidMarker(AIndex)) return;
+  Sci(SCI_MARKERDELETEHANDLE, FMarkers[AIndex].Handle);
+  FMarkers.removeAt(AIndex);
+}
+
+void TCodeMemo::ClearMarkers() {
+  Sci(SCI_MARKERDELETEALL, FBookmarkMarker);
+  FMarkers.clear();
+}
+
 void TCodeMemo::RefreshMemo() { viewport()->update(); }
 
 void TCodeMemo::SetMinLineDigits(int ADigits) {

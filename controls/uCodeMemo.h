@@ -143,6 +143,9 @@ public:
   // The name shown for a marker: its text, or "Bookmark <n>" (n from 1, its creation order)
   // when the text is empty.
   QString MarkerDisplayName(int AIndex) const;
+  // Removes the marker AIndex (the later ones move up one index), or every marker.
+  void DeleteMarker(int AIndex);
+  void ClearMarkers();
 
   void RefreshMemo();
 

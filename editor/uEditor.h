@@ -71,6 +71,9 @@ public:
   // marking the document modified and reporting its state.
   void IndentIncrease();
   void IndentDecrease();
+  // Re-indents the selection's lines, or the whole document when nothing is selected, from the
+  // language's block structure (TReindenter) by EditorTabSize a level, as one undo step. Marks
+  // the document modified and reports only when some line changed.
   void Reindent();
   void ConvertToUppercase();
   void ConvertToLowercase();
@@ -83,7 +86,10 @@ public:
 
   // Navigation (uEditorNavigation.cpp). Lines the user sees are counted from 1.
   void GotoLine(int ALine);
+  // Names the bookmark of the caret's line, setting one there if it has none; an empty name takes
+  // the line's bookmark away instead (a line without one gets an unnamed bookmark).
   void SaveBookmark(const QString &ABookmarkName);
+  void ClearBookmarks();
   // AMarker is the index of one of Memo's markers.
   void LoadBookmark(int AMarker);
 

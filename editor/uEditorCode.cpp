@@ -1,8 +1,9 @@
-// The code operations of an editor document: indentation, case conversion, line comments,
-// snippet insertion and widening the selection to whole words.
+// The code operations of an editor document: indentation, re-indentation, case conversion, line
+// comments, snippet insertion and widening the selection to whole words.
 
 #include "controls/uCodeMemo.h"
 #include "editor/uEditor.h"
+#include "editor/uReindent.h"
 #include "settings/uSettings.h"
 
 #include <QLocale>
@@ -113,9 +114,37 @@ void TFrmEditor::IndentDecrease() {
   UpdateEditorInfo();
 }
 
-// Reserved: no re-indentation rule is defined for the language yet, so the command changes
-// nothing and leaves the document unmodified.
-void TFrmEditor::Reindent() {}
+void TFrmEditor::Reindent() {
+  const bool Selected = Memo->SelStartX() != Memo->SelEndX() || Memo->SelStartY() != Memo->SelEndY();
+  const TLineRange Range = Selected ? LineRange(*Memo) : TLineRange{0, Memo->LineCount() - 1};
+  const QStringList Old = Memo->Lines(0, Range.Last);
+  const QStringList New = TReindenter({Settings->EditorTabSize, Memo->indentationsUseTabs()})
+                              .Reindent(Old, Range.First, Range.Last);
+  // Only the stretch from the first to the last changed line is replaced, as one step.
+  int First = 0;
+  int Last = int(New.size()) - 1;
+  while (First <= Last && New[First] == Old[Range.First + First]) ++First;
+  while (Last >= First && New[Last] == Old[Range.First + Last]) --Last;
+  if (First > Last) return;
+
+  // Each end of the selection stays on its character, except that the start of a line stays the
+  // start of its line (so whole selected lines stay selected); an end inside the old indentation
+  // stays inside the new one.
+  const auto Shifted = [&](int AX, int AY) {
+    const int Index = AY - Range.First;
+    if (AX == 0 || Index < First || Index > Last) return AX;
+    const int OldBlanks = LeadingBlanks(Old[AY]);
+    const int NewBlanks = LeadingBlanks(New[Index]);
+    return AX >= OldBlanks ? AX - OldBlanks + NewBlanks : std::min(AX, NewBlanks);
+  };
+  const int StartX = Shifted(Memo->SelStartX(), Memo->SelStartY()), StartY = Memo->SelStartY();
+  const int EndX = Shifted(Memo->SelEndX(), Memo->SelEndY()), EndY = Memo->SelEndY();
+  Memo->ReplaceLines(Range.First + First, New.mid(First, Last - First + 1));
+  Memo->SetSelStart(StartX, StartY);
+  Memo->SetSelEnd(EndX, EndY);
+  Memo->SetModified(true);
+  UpdateEditorInfo();
+}
 
 void TFrmEditor::ConvertToUppercase() {
   SelectText();

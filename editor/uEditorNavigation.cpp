@@ -1,4 +1,4 @@
-// Navigation of TFrmEditor: go to a line, set and revisit named bookmarks.
+// Navigation of TFrmEditor: go to a line, set, revisit and remove named bookmarks.
 
 #include "controls/uCodeMemo.h"
 #include "editor/uEditor.h"
@@ -7,10 +7,14 @@ void TFrmEditor::GotoLine(int ALine) { Memo->SetCursor(0, ALine - 1); }
 
 void TFrmEditor::SaveBookmark(const QString &ABookmarkName) {
   const int Line = Memo->CurY();
+  const int Existing = Memo->MarkerAtLine(Line);
+  if (ABookmarkName.isEmpty() && Existing >= 0) return Memo->DeleteMarker(Existing);
   // Refused when the line has a marker already: that one is renamed instead.
   Memo->AddMarker(Line);
   Memo->SetMarkerText(Memo->MarkerAtLine(Line), ABookmarkName);
 }
+
+void TFrmEditor::ClearBookmarks() { Memo->ClearMarkers(); }
 
 void TFrmEditor::LoadBookmark(int AMarker) {
   const int Line = Memo->MarkerLine(AMarker);

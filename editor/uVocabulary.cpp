@@ -134,6 +134,15 @@ void TVocabulary::Finish() {
   FTokenizer = std::move(Tokenizer);
 }
 
+QStringList InitialWordList(const QString &AFileName) {
+  for (const auto &[Style, Name] : CListFiles) {
+    if (Name != AFileName || Style == tsFunction) continue;
+    for (const TStyleWords &Design : DesignWords())
+      if (Design.Style == Style) return Design.Words;
+  }
+  return {};
+}
+
 std::shared_ptr<const TVocabulary> TVocabulary::Design() {
   static const std::shared_ptr<const TVocabulary> Instance = [] {
     std::shared_ptr<TVocabulary> Vocabulary(new TVocabulary);

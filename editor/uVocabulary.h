@@ -32,6 +32,11 @@ struct TCompletionGroup {
 };
 const std::array<TCompletionGroup, 5> &CompletionGroups();
 
+// What a word list holds when the program creates it (AFileName is one of the six relative
+// names): its style's design words, so that a first script is coloured. The functions list starts
+// empty, since the design function names carry no signature to put there.
+QStringList InitialWordList(const QString &AFileName);
+
 class TVocabulary {
 public:
   // The vocabulary of the word lists as they are now, loaded if they changed since the last load.

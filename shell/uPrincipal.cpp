@@ -9,6 +9,7 @@
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
+#include "editor/uVocabulary.h"
 #include "settings/uSettings.h"
 
 #include <QAction>
@@ -282,7 +283,7 @@ void TFrmPrincipal::CreateConfigFiles() {
   const QString Base = AppDir();
   if (!QFileInfo(Base + ConfigFolderName).isDir()) QDir(Base).mkdir(ConfigFolderName);
   for (const QString &Name : WordListFileNames())
-    if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, {});
+    if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, InitialWordList(Name));
 }
 
 void TFrmPrincipal::ApplyLayoutSettings() {

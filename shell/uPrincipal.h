@@ -86,7 +86,7 @@ public:
   QToolButton *BtnPageClose;
 
   QMenu *PopupNewFile;
-  // "Go to bookmark": the active editor's bookmarks, in the order they were set.
+  // "Go to bookmark": the active editor's bookmarks, in the order they were set, each with its line.
   QMenu *BtnSearchGoToBookmark;
   QMenu *PopupPaste;
 
@@ -96,7 +96,7 @@ public:
   QAction *BtnEditUndo, *BtnEditRedo, *BtnEditSelectAll, *BtnEditCut, *BtnEditCopy, *BtnEditDelete, *BtnEditPaste,
       *BtnEditPasteAtCurrentPosition, *BtnEditPasteCurrent, *BtnEditPasteBegin, *BtnEditPasteEnd;
   QAction *dxBarLargeButton17, *dxBarLargeButton19, *dxBarLargeButton20, *dxBarLargeButton21, *dxBarLargeButton18,
-      *BtnSearchGoToLine, *BtnSearchSaveBookmark;
+      *BtnSearchGoToLine, *BtnSearchSaveBookmark, *BtnSearchClearBookmarks;
   QAction *BtnCodeIndentIncrease, *BtnCodeIndentDecrease, *BtnCodeReindent, *BtnCodeUppercase, *BtnCodeLowercase,
       *BtnCodeCapitalize, *BtnCodeComment, *BtnCodeUncomment;
   QAction *BtnSettings, *BtnExit;
@@ -117,6 +117,8 @@ protected:
 
 private:
   void FormCreate();
+  // Creates the configuration folder and each missing word list, holding its style's design
+  // words (InitialWordList); an existing file is never opened or changed.
   void CreateConfigFiles();
   void ApplyLayoutSettings();
   void ApplySkin(const QString &AName);

@@ -3,6 +3,7 @@
 #include "shell/uPrincipal.h"
 
 #include "common/uApplication.h"
+#include "controls/uCodeMemo.h"
 #include "controls/uIconTable.h"
 #include "controls/uRibbon.h"
 #include "editor/uEditor.h"
@@ -106,6 +107,8 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnSearchGoToLineClick)},
     {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "", 38, "Search", csEnabled,
      OnWindow(&TFrmPrincipal::BtnSearchSaveBookmarkClick)},
+    {&TFrmPrincipal::BtnSearchClearBookmarks, "BtnSearchClearBookmarks", "Clear bookmarks", "", "", CNoImage,
+     "Search", csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.ClearBookmarks(); })},
 
     {&TFrmPrincipal::BtnCodeIndentIncrease, "BtnCodeIndentIncrease", "Increase indent", "", "Ctrl+I", 22, "Code",
      csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.IndentIncrease(); })},
@@ -271,6 +274,11 @@ void TFrmPrincipal::FillEditorMenu(QMenu *AMenu) {
   AMenu->addSeparator();
   AMenu->addActions({BtnSearchGoToLine, BtnSearchSaveBookmark});
   AMenu->addMenu(BtnSearchGoToBookmark);
+  AMenu->addAction(BtnSearchClearBookmarks);
+  // Offered only while the document has a bookmark to clear.
+  connect(AMenu, &QMenu::aboutToShow, this, Guarded([this] {
+            BtnSearchClearBookmarks->setEnabled(ActiveEditor() && CurrentEditor()->Memo->MarkerCount() > 0);
+          }));
   AMenu->addSeparator();
   AMenu->addActions({BtnToolsColorPalette, BtnToolsHexConversor});
 }

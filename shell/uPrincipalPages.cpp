@@ -78,9 +78,15 @@ void TFrmPrincipal::BtnSearchBookmarksGetData() {
   BtnSearchGoToBookmark->clear();
   if (!ActiveEditor()) return;
   const TCodeMemo *Memo = CurrentEditor()->Memo;
-  for (int Marker = 0; Marker < Memo->MarkerCount(); ++Marker)
-    connect(BtnSearchGoToBookmark->addAction(Memo->MarkerDisplayName(Marker)), &QAction::triggered, this,
+  // The name as typed ("&" is no mnemonic here), and the line as the user counts it in the column
+  // a menu keeps for shortcuts.
+  for (int Marker = 0; Marker < Memo->MarkerCount(); ++Marker) {
+    QString Name = Memo->MarkerDisplayName(Marker);
+    const QString Text = Name.replace(u'&', QStringLiteral("&&")) + QStringLiteral("\tLine ") +
+                         QString::number(Memo->MarkerLine(Marker) + 1);
+    connect(BtnSearchGoToBookmark->addAction(Text), &QAction::triggered, this,
             Guarded([this, Marker] { BtnSearchBookmarksClick(Marker); }));
+  }
 }
 
 void TFrmPrincipal::BtnSearchBookmarksClick(int AMarker) {

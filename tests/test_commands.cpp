@@ -60,6 +60,7 @@ private slots:
   void FailedCommandShowsItsErrorAndTheWindowGoesOn();
   void GoToLineMovesTheCaret();
   void BookmarksListFollowsTheActiveEditor();
+  void BookmarksAreRemovedByEmptyNameAndClear();
 };
 
 void TTestCommands::DocumentCommandsReachTheActiveEditor_data() {
@@ -130,8 +131,8 @@ void TTestCommands::ContextMenuHoldsTheCommandItems() {
   QCOMPARE(Captions(Editor->PopupEditor),
            QStringList({"Select all", "|", "Cut", "Copy", "Paste", "Delete", "|", "Increase indent",
                         "Decrease indent", "Reindent", "|", "Uppercase", "Lowercase", "Capitalize", "|",
-                        "Comment lines", "Remove comments", "|", "Go to line", "Set bookmark", "Go to bookmark", "|",
-                        "Color palette", "Number conversor"}));
+                        "Comment lines", "Remove comments", "|", "Go to line", "Set bookmark", "Go to bookmark",
+                        "Clear bookmarks", "|", "Color palette", "Number conversor"}));
   QCOMPARE(Editor->PopupEditor->actions().at(4), FWindow->BtnEditPasteAtCurrentPosition);
 }
 
@@ -270,7 +271,9 @@ void TTestCommands::BookmarksListFollowsTheActiveEditor() {
     QVERIFY(Script.Done());
   }
   FWindow->BtnSearchBookmarksGetData();
-  QCOMPARE(Captions(FWindow->BtnSearchGoToBookmark), QStringList({"line 30", "line 5", "line 12"}));
+  // Each name with its line as the user counts it.
+  QCOMPARE(Captions(FWindow->BtnSearchGoToBookmark),
+           QStringList({"line 30\tLine 31", "line 5\tLine 6", "line 12\tLine 13"}));
   FWindow->BtnSearchGoToBookmark->actions().at(1)->trigger();
   QCOMPARE(Editor->Memo->CurY(), 5);
 
@@ -278,6 +281,40 @@ void TTestCommands::BookmarksListFollowsTheActiveEditor() {
   NewEditor({"x"});
   FWindow->BtnSearchBookmarksGetData();
   QVERIFY(FWindow->BtnSearchGoToBookmark->actions().isEmpty());
+}
+
+void TTestCommands::BookmarksAreRemovedByEmptyNameAndClear() {
+  TFrmEditor *Editor = NewEditor({"a", "b", "c", "d"});
+  Editor->Memo->SetCursor(0, 1);
+  Editor->SaveBookmark(QStringLiteral("R&D"));
+  Editor->Memo->SetCursor(0, 3);
+  Editor->SaveBookmark(QStringLiteral("end"));
+  FWindow->BtnSearchBookmarksGetData();
+  // "&&" shows as the "&" the name holds.
+  QCOMPARE(Captions(FWindow->BtnSearchGoToBookmark), QStringList({"R&&D\tLine 2", "end\tLine 4"}));
+
+  // Ok with the name left empty on the bookmarked line takes its bookmark away.
+  Editor->Memo->SetCursor(1, 1);
+  TModalScript Script;
+  Script.Then([](QWidget *AWindow) {
+    QCOMPARE(AWindow->findChild<QLineEdit *>("EdtName")->text(), QString());
+    AWindow->findChild<QAbstractButton *>("BtnOk")->click();
+  });
+  FWindow->BtnSearchSaveBookmark->trigger();
+  QVERIFY(Script.Done());
+  FWindow->BtnSearchBookmarksGetData();
+  QCOMPARE(Captions(FWindow->BtnSearchGoToBookmark), QStringList({"end\tLine 4"}));
+
+  // The context menu offers Clear bookmarks while the document has one.
+  emit Editor->PopupEditor->aboutToShow();
+  QVERIFY(FWindow->BtnSearchClearBookmarks->isEnabled());
+  FWindow->BtnSearchClearBookmarks->trigger();
+  QCOMPARE(Editor->Memo->MarkerCount(), 0);
+  FWindow->BtnSearchBookmarksGetData();
+  QVERIFY(FWindow->BtnSearchGoToBookmark->actions().isEmpty());
+  emit Editor->PopupEditor->aboutToShow();
+  QVERIFY(!FWindow->BtnSearchClearBookmarks->isEnabled());
+  QVERIFY(!Editor->Memo->Modified());
 }
 
 int main(int argc, char *argv[]) {

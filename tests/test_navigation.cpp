@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -235,6 +236,69 @@ private slots:
       QCOMPARE(Editor->Memo->MarkerDisplayName(Index), QStringLiteral("at %1").arg(Lines[Index]));
       QCOMPARE(Editor->Memo->MarkerLine(Index), Lines[Index] - 1);
     }
+  }
+
+  // The names and lines of an editor's bookmarks, in their order.
+  static QStringList Bookmarks(const TFrmEditor &AEditor) {
+    QStringList Result;
+    for (int Marker = 0; Marker < AEditor.Memo->MarkerCount(); ++Marker)
+      Result.append(AEditor.Memo->MarkerDisplayName(Marker) + u'@' + QString::number(AEditor.Memo->MarkerLine(Marker)));
+    return Result;
+  }
+
+  void EmptyNameRemovesTheLinesBookmark() {
+    auto Editor = NewEditor(20);
+    const std::pair<int, const char *> Marks[] = {{3, "A"}, {8, "B"}, {12, "C"}};
+    for (const auto &[Line, Name] : Marks) {
+      Editor->GotoLine(Line);
+      Editor->SaveBookmark(QString::fromLatin1(Name));
+    }
+    Editor->Memo->SetCursor(5, 7);
+    Editor->SaveBookmark(QString());
+    QCOMPARE(Bookmarks(*Editor), QStringList({"A@2", "C@11"}));
+    // A line without a bookmark gets an unnamed one, named by its place in the list.
+    Editor->GotoLine(1);
+    Editor->SaveBookmark(QString());
+    QCOMPARE(Bookmarks(*Editor), QStringList({"A@2", "C@11", "Bookmark 3@0"}));
+    QVERIFY(!Editor->Memo->Modified());
+    // The line lost its marker too: a new bookmark may be set there.
+    Editor->GotoLine(8);
+    Editor->SaveBookmark(QStringLiteral("again"));
+    QCOMPARE(Bookmarks(*Editor), QStringList({"A@2", "C@11", "Bookmark 3@0", "again@7"}));
+  }
+
+  void ClearBookmarksRemovesEveryOne() {
+    auto Editor = NewEditor(20);
+    for (const int Line : {4, 9}) {
+      Editor->GotoLine(Line);
+      Editor->SaveBookmark(QStringLiteral("x"));
+    }
+    Editor->ClearBookmarks();
+    QCOMPARE(Editor->Memo->MarkerCount(), 0);
+    QCOMPARE(Editor->Memo->MarkerAtLine(3), -1);
+    QVERIFY(!Editor->Memo->Modified());
+    Editor->GotoLine(4);
+    Editor->SaveBookmark(QStringLiteral("new"));
+    QCOMPARE(Bookmarks(*Editor), QStringList({"new@3"}));
+  }
+
+  // Undoing an edit made while a bookmark existed does not bring back the removed bookmark.
+  void RemovedBookmarkStaysRemovedThroughUndo() {
+    auto Editor = NewEditor(10);
+    Editor->GotoLine(3);
+    Editor->SaveBookmark(QStringLiteral("gone"));
+    Editor->GotoLine(5);
+    Editor->SaveBookmark(QStringLiteral("kept"));
+    Editor->Memo->SetSelStart(0, 1);
+    Editor->Memo->SetSelEnd(0, 6);
+    Editor->IndentIncrease();
+    Editor->GotoLine(3);
+    Editor->SaveBookmark(QString());
+    Editor->Undo();
+    QCOMPARE(Editor->Memo->Line(2), QStringLiteral("line 3"));
+    QCOMPARE(Bookmarks(*Editor), QStringList({"kept@4"}));
+    Editor->Redo();
+    QCOMPARE(Bookmarks(*Editor), QStringList({"kept@4"}));
   }
 
   void BookmarksFollowTheirLines_data() {

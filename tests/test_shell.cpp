@@ -1,10 +1,14 @@
 #include "common/uApplication.h"
 #include "common/uCommon.h"
+#include "controls/uCodeMemo.h"
 #include "controls/uIniFile.h"
 #include "controls/uRibbon.h"
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
+#include "controls/uTokenizer.h"
+#include "common/uTextFile.h"
+#include "editor/uEditor.h"
 #include "settings/uSettings.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
@@ -51,6 +55,7 @@ private slots:
 
   void FirstStartInAnEmptyFolder();
   void ExistingWordListsAreLeftAlone();
+  void FirstScriptIsColoured();
   void CloseStoresTheLayoutAndTheNextStartAppliesIt_data();
   void CloseStoresTheLayoutAndTheNextStartAppliesIt();
   void UnknownWindowStateIsNormal_data();
@@ -68,10 +73,21 @@ void TTestShell::FirstStartInAnEmptyFolder() {
   const auto Window = StartWindow();
   QVERIFY(Answerer.Texts.isEmpty());
 
-  for (const QString &Name : WordListFileNames()) {
-    QVERIFY2(QFileInfo(ConfigPath(Name)).isFile(), qPrintable(Name));
-    QCOMPARE(QFileInfo(ConfigPath(Name)).size(), 0);
+  for (const QString &Name : WordListFileNames()) QVERIFY2(QFileInfo(ConfigPath(Name)).isFile(), qPrintable(Name));
+  // Each list holds its style's design words, one a line ended by CR LF, so a first script is
+  // coloured; the design function names have no signature, so the functions list is empty.
+  QCOMPARE(ReadBytes(ConfigPath(FunctionsFileName)), QByteArray());
+  QCOMPARE(ReadBytes(ConfigPath(MembersFileName)), QByteArray("sendpacket\r\nsetint16\r\nsetint32\r\nsetint8\r\n"));
+  for (const TStyleWords &Design : DesignWords()) {
+    const QString Name = Design.Style == tsIdentifier ? IdentifiersFileName
+                         : Design.Style == tsKeyword  ? KeywordsFileName
+                         : Design.Style == tsConstant ? ConstantsFileName
+                         : Design.Style == tsModule   ? ModulesFileName
+                         : Design.Style == tsMember   ? MembersFileName
+                                                      : QString();
+    if (!Name.isEmpty()) QCOMPARE(ReadTextLines(ConfigPath(Name)), Design.Words);
   }
+  QVERIFY(ReadTextLines(ConfigPath(KeywordsFileName)).contains(QStringLiteral("endwhile")));
   QVERIFY(!QFileInfo::exists(ConfigPath(SettingsFileName)));
 
   QCOMPARE(Window->windowTitle(), QStringLiteral("VEK Scripter"));
@@ -109,11 +125,34 @@ void TTestShell::ExistingWordListsAreLeftAlone() {
   const QByteArray Functions = "Print(text)\n";
   QVERIFY(WriteBytes(ConfigPath(KeywordsFileName), Keywords));
   QVERIFY(WriteBytes(ConfigPath(FunctionsFileName), Functions));
+  // An empty list is the user's choice too, and stays empty.
+  QVERIFY(WriteBytes(ConfigPath(MembersFileName), QByteArray()));
   const auto Window = StartWindow();
   QCOMPARE(ReadBytes(ConfigPath(KeywordsFileName)), Keywords);
   QCOMPARE(ReadBytes(ConfigPath(FunctionsFileName)), Functions);
-  for (const QString &Name : {ConstantsFileName, IdentifiersFileName, ModulesFileName, MembersFileName})
-    QCOMPARE(QFileInfo(ConfigPath(Name)).size(), 0);
+  QCOMPARE(ReadBytes(ConfigPath(MembersFileName)), QByteArray());
+  // Only the missing lists are created, with their design words.
+  QCOMPARE(ReadTextLines(ConfigPath(ModulesFileName)).first(), QStringLiteral("attributes"));
+  for (const QString &Name : {ConstantsFileName, IdentifiersFileName, ModulesFileName})
+    QVERIFY2(QFileInfo(ConfigPath(Name)).size() > 0, qPrintable(Name));
+}
+
+void TTestShell::FirstScriptIsColoured() {
+  const auto Window = StartWindow();
+  Window->EditorNew(pftScript);
+  TCodeMemo *Memo = Window->CurrentEditor()->Memo;
+  Memo->LoadLines({"program Main()", "  if (x) uo.SendPacket(DAMAGE_FIRE); endif", "endprogram"});
+  Memo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
+  const auto StyleAt = [Memo](int AX, int AY) {
+    return int(Memo->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                   static_cast<unsigned long>(Memo->positionFromLineIndex(AY, AX))));
+  };
+  QCOMPARE(StyleAt(0, 0), int(tsIdentifier));
+  QCOMPARE(StyleAt(2, 1), int(tsKeyword));
+  QCOMPARE(StyleAt(9, 1), int(tsModule));
+  QCOMPARE(StyleAt(12, 1), int(tsMember));
+  QCOMPARE(StyleAt(23, 1), int(tsConstant));
+  QCOMPARE(StyleAt(37, 1), int(tsKeyword));
 }
 
 void TTestShell::CloseStoresTheLayoutAndTheNextStartAppliesIt_data() {

@@ -103,7 +103,9 @@ private slots:
   void CommentLines();
   void InsertBlock_data();
   void InsertBlock();
-  void ReindentLeavesTheDocumentAlone();
+  void Reindent_data();
+  void Reindent();
+  void ReindentOfIndentedTextChangesNothing();
   void UndoAndRedoRestoreTextMarksAndBookmarks_data();
   void UndoAndRedoRestoreTextMarksAndBookmarks();
   void RectangleKeysSelectNothing_data();
@@ -345,20 +347,71 @@ void TTestTransform::InsertBlock() {
   QVERIFY(Memo->Modified());
 }
 
-void TTestTransform::ReindentLeavesTheDocumentAlone() {
-  const QStringList Lines = {"  a", "b"};
-  TCodeMemo *Memo = Prepare(Lines, TPlace(0, 0), TPlace(1, 1));
+void TTestTransform::Reindent_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<TPlace>("anchorBefore");
+  QTest::addColumn<TPlace>("caretBefore");
+  QTest::addColumn<QStringList>("expected");
+  QTest::addColumn<TPlace>("anchorAfter");
+  QTest::addColumn<TPlace>("caretAfter");
+  QTest::addColumn<QList<int>>("marked");
+
+  const QStringList Script = {"program Main()", "if (a)", "b();", "  endif", "endprogram"};
+  // Both ends stay on their characters: "f" of "if" and "n" of "endif".
+  QTest::newRow("selected lines") << Script << TPlace(1, 1) << TPlace(3, 3)
+                                  << QStringList({"program Main()", "    if (a)", "        b();", "    endif",
+                                                  "endprogram"})
+                                  << TPlace(5, 1) << TPlace(5, 3) << QList<int>({1, 2, 3});
+  QTest::newRow("selection below a block") << Script << TPlace(0, 2) << TPlace(0, 3)
+                                           << QStringList({"program Main()", "if (a)", "        b();", "    endif",
+                                                           "endprogram"})
+                                           << TPlace(0, 2) << TPlace(0, 3) << QList<int>({2, 3});
+  QTest::newRow("nothing selected: the whole document")
+      << QStringList({"if (a)", "      b();", "c();", "endif"}) << TPlace(8, 1) << TPlace(8, 1)
+      << QStringList({"if (a)", "    b();", "    c();", "endif"}) << TPlace(6, 1) << TPlace(6, 1)
+      << QList<int>({1, 2});
+}
+
+void TTestTransform::Reindent() {
+  QFETCH(QStringList, lines);
+  QFETCH(TPlace, anchorBefore);
+  QFETCH(TPlace, caretBefore);
+  QFETCH(QStringList, expected);
+  QFETCH(TPlace, anchorAfter);
+  QFETCH(TPlace, caretAfter);
+  QFETCH(QList<int>, marked);
+  TCodeMemo *Memo = Prepare(lines, anchorBefore, caretBefore);
+  const TDocumentState Before = StateOf(Memo);
+  FEditor->Reindent();
+  const TDocumentState After = StateOf(Memo);
+  QCOMPARE(After.Lines, expected);
+  QCOMPARE(After.Marked, marked);
+  QCOMPARE(Anchor(Memo), anchorAfter);
+  QCOMPARE(Caret(Memo), caretAfter);
+  VerifyModifiedReport();
+
+  // One step for Undo and Redo, however many lines changed.
+  FEditor->Undo();
+  QCOMPARE(StateOf(Memo), Before);
+  QVERIFY(!Memo->CanUndo());
+  FEditor->Redo();
+  QCOMPARE(StateOf(Memo), After);
+}
+
+void TTestTransform::ReindentOfIndentedTextChangesNothing() {
+  const QStringList Lines = {"program Main()", "    if (a)", "        b();", "    endif", "endprogram"};
+  TCodeMemo *Memo = Prepare(Lines, TPlace(0, 0), TPlace(0, 0));
   FEditor->Reindent();
   QCOMPARE(Memo->Lines(), Lines);
-  QCOMPARE(Anchor(Memo), TPlace(0, 0));
-  QCOMPARE(Caret(Memo), TPlace(1, 1));
   QVERIFY(!Memo->Modified());
+  QVERIFY(!Memo->CanUndo());
+  QCOMPARE(FReports, 0);
 }
 
 void TTestTransform::UndoAndRedoRestoreTextMarksAndBookmarks_data() {
   QTest::addColumn<QString>("operation");
-  for (const char *Name : {"IndentIncrease", "IndentDecrease", "Uppercase", "Lowercase", "Capitalize", "Comment",
-                           "Uncomment"})
+  for (const char *Name : {"IndentIncrease", "IndentDecrease", "Reindent", "Uppercase", "Lowercase", "Capitalize",
+                           "Comment", "Uncomment"})
     QTest::newRow(Name) << QString::fromLatin1(Name);
 }
 
@@ -377,6 +430,7 @@ void TTestTransform::UndoAndRedoRestoreTextMarksAndBookmarks() {
   const QHash<QString, std::function<void()>> Operations = {
       {"IndentIncrease", [this] { FEditor->IndentIncrease(); }},
       {"IndentDecrease", [this] { FEditor->IndentDecrease(); }},
+      {"Reindent", [this] { FEditor->Reindent(); }},
       {"Uppercase", [this] { FEditor->ConvertToUppercase(); }},
       {"Lowercase", [this] { FEditor->ConvertToLowercase(); }},
       {"Capitalize", [this] { FEditor->ConvertToCapitalize(); }},
