@@ -12,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+class TBlockMarks;
 class TCodeMemo;
 class TCompletion;
 class TVekStyler;
@@ -93,6 +94,8 @@ public:
   // read raises its error; the language then stays detached until a later load succeeds.
   void LoadSettings();
   TCompletion *Completion() const { return FCompletion; }
+  // The marks of blocks that do not close: scripts and includes, while intellisense is on.
+  TBlockMarks *BlockMarks() const { return FBlockMarks; }
 
 protected:
   void showEvent(QShowEvent *AEvent) override;
@@ -104,6 +107,7 @@ private:
   void LoadWordLists();
   void ApplyColors();
   void ApplyOptions();
+  void UpdateBlockMarks();
   // Writes the text to AFileName; false when the user declined the only way to write it.
   // A document that holds no text writes an empty file; one read as UTF-8 without a mark is
   // written so again, and anything else in the code page unless it cannot hold the text.
@@ -121,6 +125,7 @@ private:
   TTextEncoding FEncoding = teAnsi;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
+  TBlockMarks *FBlockMarks = nullptr;
   // The word lists as last applied, shared with the other editors.
   std::shared_ptr<const TVocabulary> FVocabulary;
   // Function names that an earlier vocabulary knew and the current one lacks: function names

@@ -4,6 +4,7 @@
 #include "editor/uEditor.h"
 
 #include "common/uSystemColors.h"
+#include "controls/uBlockMarks.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
@@ -18,6 +19,12 @@ void TFrmEditor::CreateLanguage() {
   FVocabulary = TVocabulary::Design();
   MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
+  FBlockMarks = new TBlockMarks(Memo);
+}
+
+void TFrmEditor::UpdateBlockMarks() {
+  // Settings are read after the language is made; until then nothing is checked.
+  FBlockMarks->SetEnabled(Settings && Settings->EditorIntellisense && FFileType != pftConfig);
 }
 
 void TFrmEditor::LoadSettings() {
@@ -25,6 +32,7 @@ void TFrmEditor::LoadSettings() {
   FCompletion->SetCompletionActive(false);
   FCompletion->SetHintsActive(false);
   Settings->Reload();
+  UpdateBlockMarks();
   LoadWordLists();
   ApplyColors();
   ApplyOptions();

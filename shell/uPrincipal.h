@@ -63,6 +63,7 @@ public:
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
   void BtnToolsHexConversorClick();
+  void BtnToolsLearnClick();
 
   // The settings dialog; once it is accepted, the stored layout and every editor's settings again.
   void BtnSettingsClick();
@@ -102,7 +103,7 @@ public:
   QAction *BtnSettings, *BtnExit;
   QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
-  QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
+  QAction *BtnToolsColorPalette, *BtnToolsHexConversor, *BtnToolsLearn;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;

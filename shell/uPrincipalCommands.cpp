@@ -148,6 +148,9 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnToolsColorPaletteClick)},
     {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools",
      csEnabled, OnWindow(&TFrmPrincipal::BtnToolsHexConversorClick)},
+    {&TFrmPrincipal::BtnToolsLearn, "BtnToolsLearn", "Learn from scripts",
+     "Adds the functions, constants and modules of a folder's scripts to the word lists", "", 42, "Tools", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnToolsLearnClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
@@ -251,6 +254,7 @@ void TFrmPrincipal::CreateRibbon() {
   Tools->setObjectName("MainBarManagerBar7");
   Tools->AddAction(BtnToolsColorPalette, risAuto);
   Tools->AddAction(BtnToolsHexConversor, risAuto);
+  Tools->AddAction(BtnToolsLearn, risAuto);
 
   connect(MainRibbon, &TRibbon::HelpButtonClick, this, Guarded([this] { MainRibbonHelpButtonClick(); }));
   MainRibbon->SetHelpTip(QStringLiteral("VEK Scripter Help"), TIconTable::Pixmap(41, 32),

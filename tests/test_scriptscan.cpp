@@ -1,4 +1,7 @@
-// What the program reads out of scripts: declarations and block faults.
+// What the program reads out of scripts: declarations and block faults, and the marks a document
+// shows for the faults.
+#include "controls/uBlockMarks.h"
+#include "controls/uCodeMemo.h"
 #include "controls/uScriptScan.h"
 
 #include <QtTest>
@@ -115,7 +118,39 @@ private slots:
     QFETCH(QString, faults);
     QCOMPARE(Describe(CheckBlocks(text.toStdString()), text), faults);
   }
+
+  // The marks follow the text once typing pauses, and go when the check is off.
+  void MarksInDocument() {
+    TCodeMemo Memo(nullptr);
+    TBlockMarks Marks(&Memo);
+    Memo.setText(QStringLiteral("program P()\n  if (a)\nendprogram\n"));
+    Marks.SetEnabled(true);
+    const auto Indicated = [&Memo](int APosition) {
+      return Memo.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 10, APosition) != 0;
+    };
+    const auto Signed = [&Memo, &Marks](int ALine) {
+      return (Memo.markersAtLine(ALine) & (1 << Marks.Marker())) != 0;
+    };
+    QCOMPARE(Marks.Faults().size(), 1);
+    QVERIFY(Indicated(14) && Indicated(15) && !Indicated(16) && !Indicated(0));
+    QVERIFY(Signed(1) && !Signed(0));
+    QCOMPARE(Marks.TipAt(20), QStringLiteral("\"if\" without \"endif\""));
+    QCOMPARE(Marks.TipAt(0), QString());
+
+    Memo.insertAt(QStringLiteral("  endif\n"), 2, 0);
+    QCOMPARE(Marks.Faults().size(), 1);  // not yet: the check waits for the pause
+    QTRY_COMPARE(Marks.Faults().size(), 0);
+    QVERIFY(!Indicated(14) && !Signed(1));
+
+    Memo.insertAt(QStringLiteral("endwhile\n"), 0, 0);
+    QTRY_COMPARE(Marks.Faults().size(), 1);
+    Marks.SetEnabled(false);
+    QVERIFY(Marks.Faults().isEmpty() && !Indicated(0) && !Signed(0));
+    Memo.insertAt(QStringLiteral("if\n"), 0, 0);
+    QTest::qWait(TBlockMarks::CPauseMs * 2);
+    QVERIFY(Marks.Faults().isEmpty());
+  }
 };
 
-QTEST_GUILESS_MAIN(TTestScriptScan)
+QTEST_MAIN(TTestScriptScan)
 #include "test_scriptscan.moc"
