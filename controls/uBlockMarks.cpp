@@ -1,6 +1,7 @@
 #include "controls/uBlockMarks.h"
 
 #include "controls/uCodeMemo.h"
+#include "controls/uScriptWatch.h"
 
 #include <QToolTip>
 
@@ -11,13 +12,8 @@ const QColor CFaultColor(230, 40, 40);
 
 }  // namespace
 
-TBlockMarks::TBlockMarks(TCodeMemo *AMemo) : QObject(AMemo), FMemo(AMemo) {
-  FPause.setSingleShot(true);
-  FPause.setInterval(CPauseMs);
-  connect(&FPause, &QTimer::timeout, this, &TBlockMarks::CheckNow);
-  connect(FMemo, &TCodeMemo::MemoChange, this, [this] {
-    if (FEnabled) FPause.start();
-  });
+TBlockMarks::TBlockMarks(TCodeMemo *AMemo, TScriptWatch *AWatch) : QObject(AMemo), FMemo(AMemo), FWatch(AWatch) {
+  connect(FWatch, &TScriptWatch::Scanned, this, &TBlockMarks::Apply);
   FMemo->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, CBlockFaultIndicator, QsciScintillaBase::INDIC_SQUIGGLE);
   FMemo->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, CBlockFaultIndicator, CFaultColor);
   FMemo->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, CBlockFaultIndicator, 1L);
@@ -30,34 +26,12 @@ TBlockMarks::TBlockMarks(TCodeMemo *AMemo) : QObject(AMemo), FMemo(AMemo) {
   connect(FMemo, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 }
 
-void TBlockMarks::SetEnabled(bool AEnabled) {
-  FEnabled = AEnabled;
-  if (AEnabled)
-    CheckNow();
-  else {
-    FPause.stop();
-    Clear();
-  }
-}
-
-void TBlockMarks::Clear() {
-  FFaults.clear();
+void TBlockMarks::Apply() {
   FMemo->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, CBlockFaultIndicator);
   FMemo->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L,
                        FMemo->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
   FMemo->markerDeleteAll(FMarker);
-}
-
-void TBlockMarks::CheckNow() {
-  FPause.stop();
-  Clear();
-  const long Length = FMemo->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-  if (!FEnabled || Length > CMaxBytes) return;
-  // The document's own bytes, without a copy.
-  const auto *Text = reinterpret_cast<const char *>(FMemo->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-  FFaults = CheckBlocks(std::string_view(Text, static_cast<std::size_t>(Length)));
-  FMemo->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, CBlockFaultIndicator);
-  for (const TBlockFault &Fault : FFaults) {
+  for (const TBlockFault &Fault : FWatch->Facts().Faults) {
     FMemo->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, Fault.Offset, Fault.Length);
     FMemo->markerAdd(Fault.Line, FMarker);
   }
@@ -67,7 +41,7 @@ QString TBlockMarks::TipAt(int APosition) const {
   if (APosition < 0) return {};
   const int Line = static_cast<int>(FMemo->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, APosition));
   QStringList Messages;
-  for (const TBlockFault &Fault : FFaults)
+  for (const TBlockFault &Fault : FWatch->Facts().Faults)
     if (Fault.Line == Line) Messages << Fault.Message;
   return Messages.join(QLatin1Char('\n'));
 }

@@ -221,9 +221,9 @@ QString DeclarationKindWord(TDeclarationKind AKind) {
   return {};
 }
 
-QList<TDeclaration> ScanDeclarations(std::string_view AText) {
-  const std::vector<TCodeToken> Tokens = CodeTokens(AText);
-  const TTokenWalk Walk(AText, Tokens);
+namespace {
+
+QList<TDeclaration> Declarations(const TTokenWalk &Walk) {
   QList<TDeclaration> Result;
   auto Declare = [&](TDeclarationKind AKind, std::size_t AName, QString ADetail, QString AComment = {}) {
     const TCodeToken &Name = Walk.At(AName);
@@ -287,6 +287,13 @@ QList<TDeclaration> ScanDeclarations(std::string_view AText) {
   return Result;
 }
 
+}  // namespace
+
+QList<TDeclaration> ScanDeclarations(std::string_view AText) {
+  const std::vector<TCodeToken> Tokens = CodeTokens(AText);
+  return Declarations(TTokenWalk(AText, Tokens));
+}
+
 QString FunctionSignature(const TDeclaration &AFunction) {
   return AFunction.Name + QLatin1Char('(') + AFunction.Detail + QLatin1Char(')');
 }
@@ -322,9 +329,9 @@ TBlockWord BlockWord(std::string_view AWord) {
   return {};
 }
 
-QList<TBlockFault> CheckBlocks(std::string_view AText) {
-  const std::vector<TCodeToken> Tokens = CodeTokens(AText);
-  const TTokenWalk Walk(AText, Tokens);
+namespace {
+
+QList<TBlockFault> BlockFaults(const TTokenWalk &Walk) {
   struct TOpen {
     std::size_t Token;
     int Block;
@@ -368,4 +375,17 @@ QList<TBlockFault> CheckBlocks(std::string_view AText) {
   for (const TOpen &Left : Open) Unclosed(Left);
   std::sort(Faults.begin(), Faults.end(), [](const TBlockFault &A, const TBlockFault &B) { return A.Offset < B.Offset; });
   return Faults;
+}
+
+}  // namespace
+
+QList<TBlockFault> CheckBlocks(std::string_view AText) {
+  const std::vector<TCodeToken> Tokens = CodeTokens(AText);
+  return BlockFaults(TTokenWalk(AText, Tokens));
+}
+
+TScriptFacts ScanScript(std::string_view AText) {
+  const std::vector<TCodeToken> Tokens = CodeTokens(AText);
+  const TTokenWalk Walk(AText, Tokens);
+  return {Declarations(Walk), BlockFaults(Walk)};
 }

@@ -72,3 +72,10 @@ struct TBlockFault {
 // ("if" without "endif"), a closer without its opener at the closer, and a closer that closes a
 // different block marks the opener it leaves open. "else" and "elseif" outside an "if" are faults too.
 QList<TBlockFault> CheckBlocks(std::string_view AText);
+
+// Both at once, reading the text once.
+struct TScriptFacts {
+  QList<TDeclaration> Declarations;
+  QList<TBlockFault> Faults;
+};
+TScriptFacts ScanScript(std::string_view AText);

@@ -83,7 +83,7 @@ TFrmEditor::~TFrmEditor() = default;
 void TFrmEditor::SetFileType(TVEKFileType AFileType) {
   FFileType = AFileType;
   if (FEditorPage) FEditorPage->SetImageIndex(int(AFileType) + 1);
-  UpdateBlockMarks();
+  UpdateScriptWatch();
 }
 
 void TFrmEditor::SetEditorFileName(const QString &AFileName) {

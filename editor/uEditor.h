@@ -12,9 +12,10 @@
 #include <memory>
 
 class QMenu;
-class TBlockMarks;
 class TCodeMemo;
 class TCompletion;
+class TOutlineBox;
+class TScriptWatch;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
@@ -28,6 +29,8 @@ public:
   ~TFrmEditor() override;
 
   TCodeMemo *Memo;
+  // Above the text: the script's declarations, following the caret.
+  TOutlineBox *Outline;
   // The language: colours, folding and the word lists.
   TVekStyler *MemoStylerSRC;
   // The context menu of the text area; the main window fills it with its command items.
@@ -94,8 +97,9 @@ public:
   // read raises its error; the language then stays detached until a later load succeeds.
   void LoadSettings();
   TCompletion *Completion() const { return FCompletion; }
-  // The marks of blocks that do not close: scripts and includes, while intellisense is on.
-  TBlockMarks *BlockMarks() const { return FBlockMarks; }
+  // What the script declares and where its blocks fail, which the block marks and the outline
+  // show: read for scripts and includes while intellisense is on.
+  TScriptWatch *ScriptWatch() const { return FScriptWatch; }
 
 protected:
   void showEvent(QShowEvent *AEvent) override;
@@ -107,7 +111,7 @@ private:
   void LoadWordLists();
   void ApplyColors();
   void ApplyOptions();
-  void UpdateBlockMarks();
+  void UpdateScriptWatch();
   // Writes the text to AFileName; false when the user declined the only way to write it.
   // A document that holds no text writes an empty file; one read as UTF-8 without a mark is
   // written so again, and anything else in the code page unless it cannot hold the text.
@@ -125,7 +129,7 @@ private:
   TTextEncoding FEncoding = teAnsi;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
-  TBlockMarks *FBlockMarks = nullptr;
+  TScriptWatch *FScriptWatch = nullptr;
   // The word lists as last applied, shared with the other editors.
   std::shared_ptr<const TVocabulary> FVocabulary;
   // Function names that an earlier vocabulary knew and the current one lacks: function names

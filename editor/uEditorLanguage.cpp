@@ -3,9 +3,12 @@
 
 #include "editor/uEditor.h"
 
+#include "common/uApplication.h"
 #include "common/uSystemColors.h"
 #include "controls/uBlockMarks.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uOutlineBox.h"
+#include "controls/uScriptWatch.h"
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
 #include "editor/uEditorHost.h"
@@ -13,18 +16,29 @@
 #include "settings/uMemoSettings.h"
 #include "settings/uSettings.h"
 
+#include <QBoxLayout>
+
 void TFrmEditor::CreateLanguage() {
   MemoStylerSRC = new TVekStyler(this);
   MemoStylerSRC->setObjectName("MemoStylerSRC");
   FVocabulary = TVocabulary::Design();
   MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
-  FBlockMarks = new TBlockMarks(Memo);
+  FScriptWatch = new TScriptWatch(Memo);
+  new TBlockMarks(Memo, FScriptWatch);
+  Outline = new TOutlineBox(this, Memo, FScriptWatch);
+  static_cast<QBoxLayout *>(layout())->insertWidget(0, Outline);
+  connect(Outline, &TOutlineBox::Jump, this, [this](int ALine) {
+    RunGuarded([&] {
+      Memo->SetCursor(0, ALine);
+      Memo->setFocus();
+    });
+  });
 }
 
-void TFrmEditor::UpdateBlockMarks() {
-  // Settings are read after the language is made; until then nothing is checked.
-  FBlockMarks->SetEnabled(Settings && Settings->EditorIntellisense && FFileType != pftConfig);
+void TFrmEditor::UpdateScriptWatch() {
+  // Settings are read after the language is made; until then nothing is read.
+  FScriptWatch->SetEnabled(Settings && Settings->EditorIntellisense && FFileType != pftConfig);
 }
 
 void TFrmEditor::LoadSettings() {
@@ -32,7 +46,7 @@ void TFrmEditor::LoadSettings() {
   FCompletion->SetCompletionActive(false);
   FCompletion->SetHintsActive(false);
   Settings->Reload();
-  UpdateBlockMarks();
+  UpdateScriptWatch();
   LoadWordLists();
   ApplyColors();
   ApplyOptions();

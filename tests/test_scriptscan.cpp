@@ -3,6 +3,7 @@
 #include "controls/uBlockMarks.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uScriptScan.h"
+#include "controls/uScriptWatch.h"
 
 #include <QtTest>
 
@@ -122,33 +123,34 @@ private slots:
   // The marks follow the text once typing pauses, and go when the check is off.
   void MarksInDocument() {
     TCodeMemo Memo(nullptr);
-    TBlockMarks Marks(&Memo);
+    TScriptWatch Watch(&Memo);
+    TBlockMarks Marks(&Memo, &Watch);
     Memo.setText(QStringLiteral("program P()\n  if (a)\nendprogram\n"));
-    Marks.SetEnabled(true);
+    Watch.SetEnabled(true);
     const auto Indicated = [&Memo](int APosition) {
       return Memo.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 10, APosition) != 0;
     };
     const auto Signed = [&Memo, &Marks](int ALine) {
       return (Memo.markersAtLine(ALine) & (1 << Marks.Marker())) != 0;
     };
-    QCOMPARE(Marks.Faults().size(), 1);
+    QCOMPARE(Watch.Facts().Faults.size(), 1);
     QVERIFY(Indicated(14) && Indicated(15) && !Indicated(16) && !Indicated(0));
     QVERIFY(Signed(1) && !Signed(0));
     QCOMPARE(Marks.TipAt(20), QStringLiteral("\"if\" without \"endif\""));
     QCOMPARE(Marks.TipAt(0), QString());
 
     Memo.insertAt(QStringLiteral("  endif\n"), 2, 0);
-    QCOMPARE(Marks.Faults().size(), 1);  // not yet: the check waits for the pause
-    QTRY_COMPARE(Marks.Faults().size(), 0);
+    QCOMPARE(Watch.Facts().Faults.size(), 1);  // not yet: the check waits for the pause
+    QTRY_COMPARE(Watch.Facts().Faults.size(), 0);
     QVERIFY(!Indicated(14) && !Signed(1));
 
     Memo.insertAt(QStringLiteral("endwhile\n"), 0, 0);
-    QTRY_COMPARE(Marks.Faults().size(), 1);
-    Marks.SetEnabled(false);
-    QVERIFY(Marks.Faults().isEmpty() && !Indicated(0) && !Signed(0));
+    QTRY_COMPARE(Watch.Facts().Faults.size(), 1);
+    Watch.SetEnabled(false);
+    QVERIFY(Watch.Facts().Faults.isEmpty() && !Indicated(0) && !Signed(0));
     Memo.insertAt(QStringLiteral("if\n"), 0, 0);
-    QTest::qWait(TBlockMarks::CPauseMs * 2);
-    QVERIFY(Marks.Faults().isEmpty());
+    QTest::qWait(TScriptWatch::CPauseMs * 2);
+    QVERIFY(Watch.Facts().Faults.isEmpty());
   }
 };
 
