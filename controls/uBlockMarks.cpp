@@ -3,8 +3,6 @@
 #include "controls/uCodeMemo.h"
 #include "controls/uScriptWatch.h"
 
-#include <QToolTip>
-
 namespace {
 
 constexpr int CBlockFaultIndicator = 10;
@@ -20,10 +18,6 @@ TBlockMarks::TBlockMarks(TCodeMemo *AMemo, TScriptWatch *AWatch) : QObject(AMemo
   FMarker = FMemo->markerDefine(QsciScintilla::Circle);
   FMemo->setMarkerBackgroundColor(CFaultColor, FMarker);
   FMemo->setMarkerForegroundColor(CFaultColor, FMarker);
-  // The tip waits for the mouse to rest, as tool tips do.
-  FMemo->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500L);
-  connect(FMemo, &QsciScintillaBase::SCN_DWELLSTART, this, &TBlockMarks::ShowTip);
-  connect(FMemo, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 }
 
 void TBlockMarks::Apply() {
@@ -44,10 +38,4 @@ QString TBlockMarks::TipAt(int APosition) const {
   for (const TBlockFault &Fault : FWatch->Facts().Faults)
     if (Fault.Line == Line) Messages << Fault.Message;
   return Messages.join(QLatin1Char('\n'));
-}
-
-void TBlockMarks::ShowTip(int, int AX, int AY) {
-  // The nearest place on the line under the mouse, so that the gutter's sign shows the tip too.
-  const QString Tip = TipAt(static_cast<int>(FMemo->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, AX, AY)));
-  if (!Tip.isEmpty()) QToolTip::showText(FMemo->viewport()->mapToGlobal(QPoint(AX, AY)), Tip, FMemo);
 }

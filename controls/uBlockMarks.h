@@ -1,7 +1,6 @@
 #pragma once
 // Marks the blocks of a script that do not close, as its watch finds them: a squiggle under the
-// word at fault, a sign in the gutter and, when the mouse rests on either, a tip naming what is
-// missing.
+// word at fault and a sign in the gutter, with the text of a tip naming what is missing.
 
 #include <QObject>
 
@@ -21,7 +20,6 @@ public:
 
 private:
   void Apply();
-  void ShowTip(int APosition, int AX, int AY);
 
   TCodeMemo *FMemo;
   TScriptWatch *FWatch;

@@ -7,25 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString EntryText(const TDeclaration &ADeclaration) {
-  switch (ADeclaration.Kind) {
-  case TDeclarationKind::Program:
-  case TDeclarationKind::Function:
-    return DeclarationKindWord(ADeclaration.Kind) + QLatin1Char(' ') + FunctionSignature(ADeclaration);
-  case TDeclarationKind::Constant:
-    return QStringLiteral("const ") + ADeclaration.Name +
-           (ADeclaration.Detail.isEmpty() ? QString() : QStringLiteral(" := ") + ADeclaration.Detail);
-  case TDeclarationKind::Module: return QStringLiteral("use ") + ADeclaration.Name;
-  case TDeclarationKind::Include: return QStringLiteral("include \"%1\"").arg(ADeclaration.Name);
-  case TDeclarationKind::Variable: break;
-  }
-  return {};
-}
-
-}  // namespace
-
 TOutlineBox::TOutlineBox(QWidget *AOwner, TCodeMemo *AMemo, TScriptWatch *AWatch)
     : QComboBox(AOwner), FMemo(AMemo), FWatch(AWatch) {
   setObjectName("CmbOutline");
@@ -52,7 +33,7 @@ void TOutlineBox::Rebuild() {
   QList<int> Lines;
   for (const TDeclaration &Declaration : FWatch->Facts().Declarations) {
     if (Declaration.Kind == TDeclarationKind::Variable) continue;
-    Texts << EntryText(Declaration);
+    Texts << DeclarationText(Declaration);
     Lines << Declaration.Line;
   }
   // Typing inside a function body changes nothing here: the list is only rebuilt when it differs.

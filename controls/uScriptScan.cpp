@@ -298,6 +298,21 @@ QString FunctionSignature(const TDeclaration &AFunction) {
   return AFunction.Name + QLatin1Char('(') + AFunction.Detail + QLatin1Char(')');
 }
 
+QString DeclarationText(const TDeclaration &ADeclaration) {
+  switch (ADeclaration.Kind) {
+  case TDeclarationKind::Program:
+  case TDeclarationKind::Function:
+    return DeclarationKindWord(ADeclaration.Kind) + QLatin1Char(' ') + FunctionSignature(ADeclaration);
+  case TDeclarationKind::Constant:
+    return QStringLiteral("const ") + ADeclaration.Name +
+           (ADeclaration.Detail.isEmpty() ? QString() : QStringLiteral(" := ") + ADeclaration.Detail);
+  case TDeclarationKind::Variable: return QStringLiteral("var ") + ADeclaration.Name;
+  case TDeclarationKind::Module: return QStringLiteral("use ") + ADeclaration.Name;
+  case TDeclarationKind::Include: return QStringLiteral("include \"%1\"").arg(ADeclaration.Name);
+  }
+  return {};
+}
+
 namespace {
 
 struct TBlockPair {

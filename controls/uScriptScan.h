@@ -48,6 +48,9 @@ QList<TDeclaration> ScanDeclarations(std::string_view AText);
 
 // "Name(parameters)": a function's line as the functions list holds it.
 QString FunctionSignature(const TDeclaration &AFunction);
+// A declaration as one line of code: "function Name(parameters)", "program Name(parameters)",
+// "const NAME := value", "var name", "use module" or "include "name"".
+QString DeclarationText(const TDeclaration &ADeclaration);
 
 // The words of the language's blocks: program, function, if, for, foreach, while, case, repeat
 // and do open one; endprogram, endfunction, endif, endfor, endforeach, endwhile, endcase, until and

@@ -16,6 +16,8 @@ class TCodeMemo;
 class TCompletion;
 class TOutlineBox;
 class TScriptWatch;
+class TBlockMarks;
+struct TDefinitionPlace;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
@@ -101,6 +103,20 @@ public:
   // show: read for scripts and includes while intellisense is on.
   TScriptWatch *ScriptWatch() const { return FScriptWatch; }
 
+  // What the user knows of the scripts (uEditorKnowledge.cpp). The word at the caret, or empty.
+  QString WordAtCaret() const;
+  // Where a name is declared: the document, then its includes; none while nothing is read.
+  QList<TDefinitionPlace> Definitions(const QString &AName) const;
+  // What resting the mouse at a place of the text tells: the declaration of the name there (or a
+  // function's line of the functions list) and the faults of its line.
+  QString TipAt(int APosition) const;
+
+signals:
+  // Ctrl+click on a name: the caret is on it, and its declaration is wanted.
+  void DefinitionWanted();
+
+public:
+
 protected:
   void showEvent(QShowEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
@@ -112,6 +128,8 @@ private:
   void ApplyColors();
   void ApplyOptions();
   void UpdateScriptWatch();
+  void ShowTip(const QPoint &APoint);
+  QString WordAt(int APosition) const;
   // Writes the text to AFileName; false when the user declined the only way to write it.
   // A document that holds no text writes an empty file; one read as UTF-8 without a mark is
   // written so again, and anything else in the code page unless it cannot hold the text.
@@ -130,6 +148,7 @@ private:
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
   TScriptWatch *FScriptWatch = nullptr;
+  TBlockMarks *FBlockMarks = nullptr;
   // The word lists as last applied, shared with the other editors.
   std::shared_ptr<const TVocabulary> FVocabulary;
   // Function names that an earlier vocabulary knew and the current one lacks: function names

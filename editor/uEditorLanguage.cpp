@@ -17,6 +17,7 @@
 #include "settings/uSettings.h"
 
 #include <QBoxLayout>
+#include <QToolTip>
 
 void TFrmEditor::CreateLanguage() {
   MemoStylerSRC = new TVekStyler(this);
@@ -25,7 +26,13 @@ void TFrmEditor::CreateLanguage() {
   MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
   FScriptWatch = new TScriptWatch(Memo);
-  new TBlockMarks(Memo, FScriptWatch);
+  FBlockMarks = new TBlockMarks(Memo, FScriptWatch);
+  // Tips wait for the mouse to rest, as tool tips do.
+  Memo->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500L);
+  connect(Memo, &QsciScintillaBase::SCN_DWELLSTART, this,
+          [this](int, int AX, int AY) { RunGuarded([&] { ShowTip(QPoint(AX, AY)); }); });
+  connect(Memo, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+  connect(Memo, &TCodeMemo::MemoCtrlClick, this, &TFrmEditor::DefinitionWanted);
   Outline = new TOutlineBox(this, Memo, FScriptWatch);
   static_cast<QBoxLayout *>(layout())->insertWidget(0, Outline);
   connect(Outline, &TOutlineBox::Jump, this, [this](int ALine) {

@@ -148,6 +148,11 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnToolsColorPaletteClick)},
     {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools",
      csEnabled, OnWindow(&TFrmPrincipal::BtnToolsHexConversorClick)},
+    {&TFrmPrincipal::BtnSearchGoToDefinition, "BtnSearchGoToDefinition", "Go to definition",
+     "Shows where the name at the cursor is declared", "F12", CNoImage, "Search", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnSearchGoToDefinitionClick)},
+    {&TFrmPrincipal::BtnSearchGoBack, "BtnSearchGoBack", "Go back", "Returns to where the last jump started",
+     "Alt+Left", CNoImage, "Search", csEnabled, OnWindow(&TFrmPrincipal::BtnSearchGoBackClick)},
     {&TFrmPrincipal::BtnToolsLearn, "BtnToolsLearn", "Learn from scripts",
      "Adds the functions, constants and modules of a folder's scripts to the word lists", "", 42, "Tools", csEnabled,
      OnWindow(&TFrmPrincipal::BtnToolsLearnClick)},
@@ -275,6 +280,7 @@ void TFrmPrincipal::FillEditorMenu(QMenu *AMenu) {
   AMenu->addSeparator();
   AMenu->addActions({BtnSearchGoToLine, BtnSearchSaveBookmark});
   AMenu->addMenu(BtnSearchGoToBookmark);
+  AMenu->addActions({BtnSearchGoToDefinition, BtnSearchGoBack});
   AMenu->addSeparator();
   AMenu->addActions({BtnToolsColorPalette, BtnToolsHexConversor});
 }

@@ -51,6 +51,7 @@ void TFrmPrincipal::EditorOpen(const QString &AFileName) {
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
   APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
   FillEditorMenu(APage->EditorForm->PopupEditor);
+  connect(APage->EditorForm, &TFrmEditor::DefinitionWanted, this, [this] { BtnSearchGoToDefinition->trigger(); });
   // The page became the active one before it could report to the window.
   if (APage == ActivePage()) MainPagesChange();
 }
