@@ -814,7 +814,10 @@ void TCodeMemo::PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHan
 }
 
 void TCodeMemo::mousePressEvent(QMouseEvent *AEvent) {
+  const bool CtrlClick = AEvent->button() == Qt::LeftButton && AEvent->modifiers() == Qt::ControlModifier;
   PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mousePressEvent(APlain); });
+  // The caret is at the clicked place by now.
+  if (CtrlClick) emit MemoCtrlClick();
 }
 
 void TCodeMemo::mouseMoveEvent(QMouseEvent *AEvent) {

@@ -195,6 +195,8 @@ signals:
   void MemoStatusChange();
   // The text area received the input focus.
   void MemoEnter();
+  // The left button was pressed over the text with Ctrl held; the caret went there.
+  void MemoCtrlClick();
   // A mouse button was released over the text.
   void MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos);
 

@@ -83,6 +83,7 @@ TFrmEditor::~TFrmEditor() = default;
 void TFrmEditor::SetFileType(TVEKFileType AFileType) {
   FFileType = AFileType;
   if (FEditorPage) FEditorPage->SetImageIndex(int(AFileType) + 1);
+  UpdateScriptWatch();
 }
 
 void TFrmEditor::SetEditorFileName(const QString &AFileName) {

@@ -14,6 +14,10 @@
 class QMenu;
 class TCodeMemo;
 class TCompletion;
+class TOutlineBox;
+class TScriptWatch;
+class TBlockMarks;
+struct TDefinitionPlace;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
@@ -27,6 +31,8 @@ public:
   ~TFrmEditor() override;
 
   TCodeMemo *Memo;
+  // Above the text: the script's declarations, following the caret.
+  TOutlineBox *Outline;
   // The language: colours, folding and the word lists.
   TVekStyler *MemoStylerSRC;
   // The context menu of the text area; the main window fills it with its command items.
@@ -99,6 +105,23 @@ public:
   // read raises its error; the language then stays detached until a later load succeeds.
   void LoadSettings();
   TCompletion *Completion() const { return FCompletion; }
+  // What the script declares and where its blocks fail, which the block marks and the outline
+  // show: read for scripts and includes while intellisense is on.
+  TScriptWatch *ScriptWatch() const { return FScriptWatch; }
+
+  // What the user knows of the scripts (uEditorKnowledge.cpp). The word at the caret, or empty.
+  QString WordAtCaret() const;
+  // Where a name is declared: the document, then its includes; none while nothing is read.
+  QList<TDefinitionPlace> Definitions(const QString &AName) const;
+  // What resting the mouse at a place of the text tells: the declaration of the name there (or a
+  // function's line of the functions list) and the faults of its line.
+  QString TipAt(int APosition) const;
+
+signals:
+  // Ctrl+click on a name: the caret is on it, and its declaration is wanted.
+  void DefinitionWanted();
+
+public:
 
 protected:
   void showEvent(QShowEvent *AEvent) override;
@@ -110,6 +133,9 @@ private:
   void LoadWordLists();
   void ApplyColors();
   void ApplyOptions();
+  void UpdateScriptWatch();
+  void ShowTip(const QPoint &APoint);
+  QString WordAt(int APosition) const;
   // Writes the text to AFileName; false when the user declined the only way to write it.
   // A document that holds no text writes an empty file; one read as UTF-8 without a mark is
   // written so again, and anything else in the code page unless it cannot hold the text.
@@ -127,6 +153,8 @@ private:
   TTextEncoding FEncoding = teAnsi;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
+  TScriptWatch *FScriptWatch = nullptr;
+  TBlockMarks *FBlockMarks = nullptr;
   // The word lists as last applied, shared with the other editors.
   std::shared_ptr<const TVocabulary> FVocabulary;
   // Function names that an earlier vocabulary knew and the current one lacks: function names

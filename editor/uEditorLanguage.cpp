@@ -3,8 +3,12 @@
 
 #include "editor/uEditor.h"
 
+#include "common/uApplication.h"
 #include "common/uSystemColors.h"
+#include "controls/uBlockMarks.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uOutlineBox.h"
+#include "controls/uScriptWatch.h"
 #include "controls/uCompletion.h"
 #include "controls/uStyler.h"
 #include "editor/uEditorHost.h"
@@ -12,12 +16,36 @@
 #include "settings/uMemoSettings.h"
 #include "settings/uSettings.h"
 
+#include <QBoxLayout>
+#include <QToolTip>
+
 void TFrmEditor::CreateLanguage() {
   MemoStylerSRC = new TVekStyler(this);
   MemoStylerSRC->setObjectName("MemoStylerSRC");
   FVocabulary = TVocabulary::Design();
   MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
+  FScriptWatch = new TScriptWatch(Memo);
+  FBlockMarks = new TBlockMarks(Memo, FScriptWatch);
+  // Tips wait for the mouse to rest, as tool tips do.
+  Memo->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500L);
+  connect(Memo, &QsciScintillaBase::SCN_DWELLSTART, this,
+          [this](int, int AX, int AY) { RunGuarded([&] { ShowTip(QPoint(AX, AY)); }); });
+  connect(Memo, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+  connect(Memo, &TCodeMemo::MemoCtrlClick, this, &TFrmEditor::DefinitionWanted);
+  Outline = new TOutlineBox(this, Memo, FScriptWatch);
+  static_cast<QBoxLayout *>(layout())->insertWidget(0, Outline);
+  connect(Outline, &TOutlineBox::Jump, this, [this](int ALine) {
+    RunGuarded([&] {
+      Memo->SetCursor(0, ALine);
+      Memo->setFocus();
+    });
+  });
+}
+
+void TFrmEditor::UpdateScriptWatch() {
+  // Settings are read after the language is made; until then nothing is read.
+  FScriptWatch->SetEnabled(Settings && Settings->EditorIntellisense && FFileType != pftConfig);
 }
 
 void TFrmEditor::LoadSettings() {
@@ -25,6 +53,7 @@ void TFrmEditor::LoadSettings() {
   FCompletion->SetCompletionActive(false);
   FCompletion->SetHintsActive(false);
   Settings->Reload();
+  UpdateScriptWatch();
   LoadWordLists();
   ApplyColors();
   ApplyOptions();

@@ -1,45 +1,14 @@
 #include "editor/uReindent.h"
 
+#include "controls/uScriptScan.h"
+
 #include <QByteArray>
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-enum TBlockKind { bkProgram, bkFunction, bkIf, bkFor, bkForeach, bkWhile, bkCase, bkRepeat, bkDo };
-enum TWordRole { wrOpen, wrClose, wrElse };
-
-struct TBlockWord {
-  std::string_view Word;
-  TWordRole Role;
-  TBlockKind Kind;
-};
-
-constexpr TBlockWord CBlockWords[] = {
-    {"program", wrOpen, bkProgram},   {"endprogram", wrClose, bkProgram},
-    {"function", wrOpen, bkFunction}, {"endfunction", wrClose, bkFunction},
-    {"if", wrOpen, bkIf},             {"endif", wrClose, bkIf},
-    {"else", wrElse, bkIf},           {"elseif", wrElse, bkIf},
-    {"for", wrOpen, bkFor},           {"endfor", wrClose, bkFor},
-    {"foreach", wrOpen, bkForeach},   {"endforeach", wrClose, bkForeach},
-    {"while", wrOpen, bkWhile},       {"endwhile", wrClose, bkWhile},
-    {"case", wrOpen, bkCase},         {"endcase", wrClose, bkCase},
-    {"repeat", wrOpen, bkRepeat},     {"until", wrClose, bkRepeat},
-    {"do", wrOpen, bkDo},             {"dowhile", wrClose, bkDo},
-};
-
-// The tokenizer folds letter case before it matches, so the word is looked up folded too.
-const TBlockWord *FindBlockWord(std::string_view AWord) {
-  std::string Folded(AWord);
-  std::transform(Folded.begin(), Folded.end(), Folded.begin(),
-                 [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; });
-  for (const TBlockWord &Word : CBlockWords)
-    if (Word.Word == Folded) return &Word;
-  return nullptr;
-}
 
 // A case's labels stand one level in, the statements under them two.
 int LevelsOf(TBlockKind AKind) { return AKind == bkCase ? 2 : 1; }
@@ -80,9 +49,7 @@ int LeadingBlanks(const QString &ALine) {
 }
 
 TReindenter::TReindenter(TIndentStyle AStyle) : FStyle(AStyle) {
-  QStringList Words;
-  for (const TBlockWord &Word : CBlockWords) Words.append(QString::fromLatin1(Word.Word.data(), Word.Word.size()));
-  FTokenizer.SetWords(tsKeyword, Words);
+  FTokenizer.SetWords(tsKeyword, BlockWords());
 }
 
 QString TReindenter::Indentation(int ALevel) const {
@@ -132,21 +99,21 @@ QStringList TReindenter::Reindent(const QStringList &ALines, int AFirst, int ALa
       }
       qsizetype WordEnd = At;
       while (WordEnd < End && Styles[std::size_t(WordEnd)] == tsKeyword) ++WordEnd;
-      const TBlockWord *Word = FindBlockWord(std::string_view(Text.constData() + At, std::size_t(WordEnd - At)));
+      const TBlockWord Word = BlockWord(std::string_view(Text.constData() + At, std::size_t(WordEnd - At)));
       At = WordEnd;
-      if (Word == nullptr) continue;
-      switch (Word->Role) {
-        case wrOpen:
-          Blocks.Open(Word->Kind);
+      switch (Word.Role) {
+        case TBlockRole::None: break;
+        case TBlockRole::Opens:
+          Blocks.Open(Word.Block);
           Opened = true;
           break;
-        case wrClose:
+        case TBlockRole::Closes:
           // Closing words at the start of a line take the line out with them; after an opening
           // word on the same line they only end what that line began.
-          if (Blocks.CloseTo(Word->Kind, false) && !Opened) Level = std::min(Level, Blocks.Depth());
+          if (Blocks.CloseTo(Word.Block, false) && !Opened) Level = std::min(Level, Blocks.Depth());
           break;
-        case wrElse:
-          if (Blocks.CloseTo(Word->Kind, true) && !Opened) Level = std::min(Level, Blocks.Depth() - 1);
+        case TBlockRole::Between:
+          if (Blocks.CloseTo(Word.Block, true) && !Opened) Level = std::min(Level, Blocks.Depth() - 1);
           break;
       }
     }

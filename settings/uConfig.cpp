@@ -8,6 +8,7 @@
 #include "controls/uSaveEncoding.h"
 #include "controls/uSkins.h"
 #include "controls/uStyler.h"
+#include "settings/uLearn.h"
 #include "settings/uMemoSettings.h"
 #include "settings/uSettings.h"
 
@@ -228,6 +229,7 @@ void TFrmConfig::CreatePages() {
   EdtMemoConstants = CreateWordListPage(Box(9), "EdtMemoConstants");
   EdtMemoMembers = CreateWordListPage(Box(10), "EdtMemoMembers");
   EdtMemoConstants->setFont(font());
+  for (QPlainTextEdit *Memo : {EdtMemoFunctions, EdtMemoConstants, EdtMemoModules}) AddLearnButton(Memo);
 
   for (int Index = 0; Index < Notebook->count(); ++Index) {
     QGroupBox *Page = Box(Index);
@@ -378,6 +380,35 @@ QPlainTextEdit *TFrmConfig::CreateWordListPage(QGroupBox *ABox, const char *ANam
   auto *Layout = new QVBoxLayout(ABox);
   Layout->addWidget(Memo);
   return Memo;
+}
+
+void TFrmConfig::AddLearnButton(QPlainTextEdit *AMemo) {
+  auto *Button = new QPushButton(QStringLiteral("Learn from scripts..."), AMemo->parentWidget());
+  Button->setObjectName(AMemo->objectName().replace(QLatin1String("EdtMemo"), QLatin1String("BtnLearn")));
+  Button->setToolTip(QStringLiteral("Adds the functions, constants and modules of a folder's scripts to these lists"));
+  auto *Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(Button);
+  static_cast<QVBoxLayout *>(AMemo->parentWidget()->layout())->addLayout(Row);
+  connect(Button, &QPushButton::clicked, this, Guarded([this] { BtnLearnClick(); }));
+}
+
+void TFrmConfig::BtnLearnClick() {
+  // In the order of the lists that scripts teach.
+  const std::array<QPlainTextEdit *, CLearnedListCount> Memos{EdtMemoFunctions, EdtMemoConstants, EdtMemoModules};
+  TLearnedLists Existing;
+  for (std::size_t List = 0; List < Memos.size(); ++List) Existing[List] = SplitLines(Memos[List]->toPlainText());
+  const std::optional<TLearnedLists> Chosen = LearnFromChosenFolder(this, Settings->ExplorerRoot, Existing);
+  if (!Chosen) return;
+  for (std::size_t List = 0; List < Memos.size(); ++List) {
+    // A list that could not be read stays as it is: it is not written on OK either.
+    if ((*Chosen)[List].isEmpty() || Memos[List]->isReadOnly()) continue;
+    QTextCursor End(Memos[List]->document());
+    End.movePosition(QTextCursor::End);
+    const QString Text = Memos[List]->toPlainText();
+    const QString Separator = Text.isEmpty() || Text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n");
+    End.insertText(Separator + (*Chosen)[List].join(QLatin1Char('\n')));
+  }
 }
 
 void TFrmConfig::ConnectHandlers() {

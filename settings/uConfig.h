@@ -84,6 +84,9 @@ private:
   void CreateColorsPage(QGroupBox *ABox);
   void CreateIntellisensePage(QGroupBox *ABox);
   QPlainTextEdit *CreateWordListPage(QGroupBox *ABox, const char *AName);
+  // A button under the memo that adds entries learned from scripts to the memos of those lists.
+  void AddLearnButton(QPlainTextEdit *AMemo);
+  void BtnLearnClick();
   void CreatePreview();
   void ConnectHandlers();
 

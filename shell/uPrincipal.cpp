@@ -9,6 +9,7 @@
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
+#include "editor/uDefinitions.h"
 #include "editor/uVocabulary.h"
 #include "settings/uSettings.h"
 
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -145,6 +147,8 @@ void TFrmPrincipal::CreateExplorer() {
   UnboldChild(dxBarDockControl1);
 
   TreeFileExplorer = new TShellTree(PnlFileExplorer);
+  // Includes are looked for under the explorer's root, whatever it is when they are looked for.
+  SetScriptsRootSource([Tree = QPointer<TShellTree>(TreeFileExplorer)] { return Tree ? Tree->RootPath() : QString(); });
   TreeFileExplorer->setObjectName("TreeFileExplorer");
   UnboldChild(TreeFileExplorer);
 

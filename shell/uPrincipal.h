@@ -4,6 +4,7 @@
 // created, applies the stored layout, and stores the layout again when it closes.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "common/uCommon.h"
 
@@ -15,6 +16,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+struct TDefinitionPlace;
 class TEditorPage;
 class TFrmEditor;
 class TRibbon;
@@ -63,6 +65,9 @@ public:
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
   void BtnToolsHexConversorClick();
+  void BtnToolsLearnClick();
+  void BtnSearchGoToDefinitionClick();
+  void BtnSearchGoBackClick();
 
   // The settings dialog; once it is accepted, the stored layout and every editor's settings again.
   void BtnSettingsClick();
@@ -102,7 +107,8 @@ public:
   QAction *BtnSettings, *BtnExit;
   QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
-  QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
+  QAction *BtnToolsColorPalette, *BtnToolsHexConversor, *BtnToolsLearn;
+  QAction *BtnSearchGoToDefinition, *BtnSearchGoBack;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;
@@ -116,6 +122,15 @@ protected:
   void closeEvent(QCloseEvent *AEvent) override;
 
 private:
+  // A place a jump to a definition started from: the page (while it is open) and its line.
+  struct TJumpMark {
+    QPointer<TEditorPage> Page;
+    int Line;
+  };
+  // Shows the line of a declaration, opening its file when it is not the active document's.
+  void JumpToDefinition(const TDefinitionPlace &APlace);
+  QList<TJumpMark> FJumps;
+
   void FormCreate();
   // Creates the configuration folder and each missing word list, holding its style's design
   // words (InitialWordList); an existing file is never opened or changed.

@@ -151,6 +151,14 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnToolsColorPaletteClick)},
     {&TFrmPrincipal::BtnToolsHexConversor, "BtnToolsHexConversor", "Number conversor", "", "", 36, "Tools",
      csEnabled, OnWindow(&TFrmPrincipal::BtnToolsHexConversorClick)},
+    {&TFrmPrincipal::BtnSearchGoToDefinition, "BtnSearchGoToDefinition", "Go to definition",
+     "Shows where the name at the cursor is declared", "F12", CNoImage, "Search", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnSearchGoToDefinitionClick)},
+    {&TFrmPrincipal::BtnSearchGoBack, "BtnSearchGoBack", "Go back", "Returns to where the last jump started",
+     "Alt+Left", CNoImage, "Search", csEnabled, OnWindow(&TFrmPrincipal::BtnSearchGoBackClick)},
+    {&TFrmPrincipal::BtnToolsLearn, "BtnToolsLearn", "Learn from scripts",
+     "Adds the functions, constants and modules of a folder's scripts to the word lists", "", 42, "Tools", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnToolsLearnClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
@@ -254,6 +262,7 @@ void TFrmPrincipal::CreateRibbon() {
   Tools->setObjectName("MainBarManagerBar7");
   Tools->AddAction(BtnToolsColorPalette, risAuto);
   Tools->AddAction(BtnToolsHexConversor, risAuto);
+  Tools->AddAction(BtnToolsLearn, risAuto);
 
   connect(MainRibbon, &TRibbon::HelpButtonClick, this, Guarded([this] { MainRibbonHelpButtonClick(); }));
   MainRibbon->SetHelpTip(QStringLiteral("VEK Scripter Help"), TIconTable::Pixmap(41, 32),
@@ -279,6 +288,7 @@ void TFrmPrincipal::FillEditorMenu(QMenu *AMenu) {
   connect(AMenu, &QMenu::aboutToShow, this, Guarded([this] {
             BtnSearchClearBookmarks->setEnabled(ActiveEditor() && CurrentEditor()->Memo->MarkerCount() > 0);
           }));
+  AMenu->addActions({BtnSearchGoToDefinition, BtnSearchGoBack});
   AMenu->addSeparator();
   AMenu->addActions({BtnToolsColorPalette, BtnToolsHexConversor});
 }

@@ -51,6 +51,7 @@ void TFrmPrincipal::EditorOpen(const QString &AFileName) {
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
   APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
   FillEditorMenu(APage->EditorForm->PopupEditor);
+  connect(APage->EditorForm, &TFrmEditor::DefinitionWanted, this, [this] { BtnSearchGoToDefinition->trigger(); });
   // The page became the active one before it could report to the window.
   if (APage == ActivePage()) MainPagesChange();
 }
@@ -107,6 +108,8 @@ void TFrmPrincipal::MainPagesChange() {
   // The window shows the active page's state at once rather than when that page next reports,
   // and the page takes the keys.
   TEditorPage *Page = ActivePage();
+  // A help page takes Alt+Left for its own Back.
+  BtnSearchGoBack->setEnabled(!Page || !Page->HelpForm);
   if (Page && Page->EditorForm) {
     Page->EditorForm->UpdateEditorInfo();
   } else {

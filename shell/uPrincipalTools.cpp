@@ -1,11 +1,15 @@
 // The main window's tools: the colour picker and the number converter, each taking the active
-// document's selection as its starting value and putting its result in place of it.
+// document's selection as its starting value and putting its result in place of it, and learning
+// the word lists from a folder of scripts.
 
 #include "shell/uPrincipal.h"
 
 #include "controls/uCodeMemo.h"
+#include "controls/uSaveEncoding.h"
+#include "controls/uShellTree.h"
 #include "editor/uEditor.h"
 #include "tools/uColorPicker.h"
+#include "settings/uLearn.h"
 #include "tools/uConversor.h"
 
 namespace {
@@ -26,3 +30,28 @@ void InsertFromTool(TFrmPrincipal &AWindow) {
 void TFrmPrincipal::BtnToolsColorPaletteClick() { InsertFromTool<TFrmColorPicker>(*this); }
 
 void TFrmPrincipal::BtnToolsHexConversorClick() { InsertFromTool<TFrmConversor>(*this); }
+
+void TFrmPrincipal::BtnToolsLearnClick() {
+  // The lists as they are on disk now; one that cannot be read stops here with its error, before
+  // anything is scanned or written.
+  TLearnedLists Existing;
+  std::array<TTextEncoding, CLearnedListCount> Encodings{};
+  for (int List = 0; List < CLearnedListCount; ++List)
+    Existing[static_cast<std::size_t>(List)] =
+        ReadTextLines(LearnedListPath(static_cast<TLearnedList>(List)), &Encodings[static_cast<std::size_t>(List)]);
+  const std::optional<TLearnedLists> Chosen = LearnFromChosenFolder(this, TreeFileExplorer->RootPath(), Existing);
+  if (!Chosen) return;
+  bool Changed = false;
+  for (int List = 0; List < CLearnedListCount; ++List) {
+    const QStringList &New = (*Chosen)[static_cast<std::size_t>(List)];
+    if (New.isEmpty()) continue;
+    const QString Path = LearnedListPath(static_cast<TLearnedList>(List));
+    const QStringList Lines = Existing[static_cast<std::size_t>(List)] + New;
+    const std::optional<TTextEncoding> Encoding =
+        ChooseSaveEncoding(this, Path, Lines, Encodings[static_cast<std::size_t>(List)]);
+    if (!Encoding) continue;
+    WriteTextLines(Path, Lines, *Encoding);
+    Changed = true;
+  }
+  if (Changed) ReloadEditorSettings();
+}

@@ -132,7 +132,7 @@ void TTestCommands::ContextMenuHoldsTheCommandItems() {
            QStringList({"Select all", "|", "Cut", "Copy", "Paste", "Delete", "|", "Increase indent",
                         "Decrease indent", "Reindent", "|", "Uppercase", "Lowercase", "Capitalize", "|",
                         "Comment lines", "Remove comments", "|", "Go to line", "Set bookmark", "Go to bookmark",
-                        "Clear bookmarks", "|", "Color palette", "Number conversor"}));
+                        "Clear bookmarks", "Go to definition", "Go back", "|", "Color palette", "Number conversor"}));
   QCOMPARE(Editor->PopupEditor->actions().at(4), FWindow->BtnEditPasteAtCurrentPosition);
 }
 

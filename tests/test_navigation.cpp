@@ -1,5 +1,6 @@
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uOutlineBox.h"
 #include "editor/uBookmark.h"
 #include "editor/uEditor.h"
 #include "editor/uGotoLine.h"
@@ -371,6 +372,46 @@ private slots:
     QCOMPARE(QPoint(Memo->CurX(), Memo->CurY()), QPoint(1, 3));
     QTest::keyClick(Memo, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(Memo->Selection(), QStringLiteral("ndprogram\r\nv"));
+  }
+
+  // The outline lists the declarations in file order, follows the caret, jumps (unfolding) when
+  // an entry is chosen, follows typing, and is gone for a config file.
+  void Outline() {
+    TFrmEditor Editor(nullptr);
+    Editor.resize(600, 300);
+    Editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Editor));
+    TCodeMemo *Memo = Editor.Memo;
+    Memo->LoadLines({"use uo;", "include \"util\";", "program Main(who)", "  const MAX := 3;", "endprogram",
+                     "function Hit(who,", "             amount)", "  var x;", "endfunction"});
+    Memo->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
+    const auto Entries = [&Editor] {
+      QStringList Texts;
+      for (int Index = 0; Index < Editor.Outline->count(); ++Index) Texts << Editor.Outline->itemText(Index);
+      return Texts;
+    };
+    const QStringList Expected{"use uo", "include \"util\"", "program Main(who)", "const MAX := 3",
+                               "function Hit(who, amount)"};
+    QTRY_COMPARE(Entries(), Expected);
+    QVERIFY(Editor.Outline->isVisible());
+    Memo->SetCursor(0, 7);
+    QCOMPARE(Editor.Outline->currentIndex(), 4);
+    Memo->SetCursor(0, 0);
+    QCOMPARE(Editor.Outline->currentIndex(), 0);
+
+    Memo->SendScintilla(QsciScintillaBase::SCI_FOLDLINE, 2ul, long(QsciScintillaBase::SC_FOLDACTION_CONTRACT));
+    QVERIFY(!Memo->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 3ul));
+    emit Editor.Outline->activated(3);
+    QCOMPARE(Memo->CurY(), 3);
+    QVERIFY(Memo->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 3ul));
+    QTRY_VERIFY(Memo->hasFocus());
+
+    Memo->insertAt(QStringLiteral("const ADDED := 1;\n"), 0, 0);
+    QTRY_COMPARE(Entries().size(), 6);
+    QCOMPARE(Entries().first(), QStringLiteral("const ADDED := 1"));
+
+    Editor.SetFileType(pftConfig);
+    QVERIFY(!Editor.Outline->isVisible());
   }
 };
 
