@@ -67,12 +67,15 @@ public:
   ~TMessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
   QStringList Texts;
+  // How each box showed its text: names in it must not be read as markup.
+  QList<Qt::TextFormat> Formats;
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
     auto *Box = qobject_cast<QMessageBox *>(AWatched);
     if (Box && AEvent->type() == QEvent::Show) {
       Texts.append(Box->text());
+      Formats.append(Box->textFormat());
       QPointer<QAbstractButton> Button = Box->button(FButton);
       QTimer::singleShot(0, Box, [Button] {
         if (Button) Button->click();
