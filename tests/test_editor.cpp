@@ -100,6 +100,7 @@ private slots:
   void UnopenablePathsLeaveNoTab_data();
   void UnopenablePathsLeaveNoTab();
   void NamesInMessagesArePlainText();
+  void UnreadableSettingsAreToldOnceAndKept();
   void HelpPages();
   void FullPathCaptions();
   void LargeFileOpensAtTheLeftEdge();
@@ -609,6 +610,24 @@ void TTestEditor::NamesInMessagesArePlainText() {
     QVERIFY(Answerer.Texts.constFirst().contains(Path("<b>gone</b>.src")));
     QCOMPARE(Answerer.Formats, QList<Qt::TextFormat>({Qt::PlainText}));
   }
+}
+
+void TTestEditor::UnreadableSettingsAreToldOnceAndKept() {
+  QVERIFY(CreateEmptyWordLists(FDir->path()));
+  QCOMPARE(mkfifo(QFile::encodeName(Path(SettingsFileName)).constData(), 0644), 0);
+  TMessageBoxAnswerer Answerer;
+  Window();
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.constFirst().startsWith(
+               QStringLiteral("Cannot open file \"%1\". %2").arg(Path(SettingsFileName), CNotRegular)),
+           qPrintable(Answerer.Texts.constFirst()));
+  QVERIFY(Answerer.Texts.constFirst().contains("default settings"));
+  Window()->EditorNew(pftScript);
+  Window()->EditorNew(pftScript);
+  QVERIFY(Window()->close());
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY(!QFileInfo(Path(SettingsFileName)).isFile());
+  QVERIFY(QFileInfo::exists(Path(SettingsFileName)));
 }
 
 void TTestEditor::HelpPages() {
