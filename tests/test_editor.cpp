@@ -603,6 +603,13 @@ void TTestEditor::NamesInMessagesArePlainText() {
     QCOMPARE(Answerer.Formats, QList<Qt::TextFormat>({Qt::PlainText}));
   }
   {
+    // A tab's "&" marks a shortcut letter: the name's own is doubled, so it shows as it is.
+    QVERIFY(WriteBytes(Path("a&b.src"), ""));
+    OpenInWindow(Path("a&b.src"));
+    QCOMPARE(Page(Window()->MainPages->currentIndex())->Caption(), QStringLiteral("a&b.src"));
+    QCOMPARE(Window()->MainPages->tabText(Window()->MainPages->currentIndex()), QStringLiteral("a&&b.src"));
+  }
+  {
     // An error that names a file.
     TMessageBoxAnswerer Answerer;
     RunGuarded([&] { Window()->EditorOpen(Path("<b>gone</b>.src")); });
