@@ -279,13 +279,13 @@ bool ReadAll(int ADescriptor, QByteArray &ABytes) {
 // whose own name is as long as the file system allows.
 class TScratchFile {
 public:
-  // Creates the file in AFolder as a new file would be created there; Descriptor() is -1 and
-  // errno tells why when the folder takes no new file.
-  explicit TScratchFile(const QByteArray &AFolder) {
+  // Creates the file in AFolder with AMode less the process's umask; Descriptor() is -1 and errno
+  // tells why when the folder takes no new file.
+  TScratchFile(const QByteArray &AFolder, mode_t AMode) {
     for (int Attempt = 0; Attempt < 100 && FDescriptor < 0; ++Attempt) {
       const QByteArray Path =
           AFolder + "/.vek" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-      FDescriptor = ::open(Path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      FDescriptor = ::open(Path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, AMode);
       if (FDescriptor >= 0) FPath = Path;
       else if (errno != EEXIST) return;
     }
@@ -358,7 +358,8 @@ bool WriteInPlace(const QByteArray &APath, const struct stat &AOld, const QByteA
   if (!ReadAll(Descriptor, Old))
     return Fail(SystemErrorText(errno) + QStringLiteral(": the old contents could not be kept, so nothing was written."));
 
-  TScratchFile Backup(FolderOf(APath));
+  // Readable by its owner only: the file it copies may be private.
+  TScratchFile Backup(FolderOf(APath), 0600);
   if (Backup.Descriptor() >= 0 && !(WriteAll(Backup.Descriptor(), Old) && ::fsync(Backup.Descriptor()) == 0 &&
                                     Backup.Close()))
     return Fail(SystemErrorText(errno) + QStringLiteral(": no backup of the old contents could be made, so nothing "
@@ -392,7 +393,8 @@ bool ReplaceFileContents(const QString &AFileName, const QByteArray &ABytes, QSt
   // A new file put in place by a rename would leave the other names with the old contents.
   if (Exists && Old.st_nlink > 1) return WriteInPlace(Path, Old, ABytes, AReason);
 
-  TScratchFile Scratch(FolderOf(Path));
+  // A new file gets the mode any new file gets there; an existing one's mode is copied below.
+  TScratchFile Scratch(FolderOf(Path), 0666);
   const int Descriptor = Scratch.Descriptor();
   if (Descriptor < 0) {
     // A folder that takes no new file may still hold a file that can be written.
