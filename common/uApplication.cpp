@@ -2,7 +2,17 @@
 
 #include "common/uCommon.h"
 
-#include <QMessageBox>
+namespace {
+
+// Every message box of the program: its text is plain, so a file name shows as it is spelled.
+QMessageBox::StandardButton ShowMessage(QMessageBox::Icon AIcon, QWidget *AParent, const QString &AText,
+                                        QMessageBox::StandardButtons AButtons) {
+  QMessageBox Box(AIcon, QGuiApplication::applicationDisplayName(), AText, AButtons, AParent);
+  Box.setTextFormat(Qt::PlainText);
+  return QMessageBox::StandardButton(Box.exec());
+}
+
+}  // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -18,9 +28,16 @@ void TApplication::ShowException(const std::exception &AError) {
 }
 
 void TApplication::ShowError(const QString &AMessage) {
-  QMessageBox Box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), AMessage, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  Box.exec();
+  ShowMessage(QMessageBox::Critical, QApplication::activeWindow(), AMessage, QMessageBox::Ok);
+}
+
+void TApplication::Tell(QWidget *AParent, const QString &AText) {
+  ShowMessage(QMessageBox::Information, AParent, AText, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton TApplication::Ask(QWidget *AParent, const QString &AQuestion,
+                                              QMessageBox::StandardButtons AButtons) {
+  return ShowMessage(QMessageBox::Question, AParent, AQuestion, AButtons);
 }
 
 QString TApplication::UnexpectedErrorText() { return QStringLiteral("An unexpected error occurred."); }

@@ -3,6 +3,7 @@
 // error message box, and the program goes on with the next event.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <exception>
 #include <utility>
 
@@ -18,6 +19,12 @@ public:
   // themselves (before the message loop runs, or inside the editor control's callbacks).
   static void ShowException(const std::exception &AError);
   static void ShowError(const QString &AMessage);
+  // A notice with an Ok button, for what the user should know but needs no answer.
+  static void Tell(QWidget *AParent, const QString &AText);
+  // A question with the given buttons, in the application's name. Like every message of the
+  // program, its text is plain: a file name that looks like markup shows as it is.
+  static QMessageBox::StandardButton Ask(QWidget *AParent, const QString &AQuestion,
+                                         QMessageBox::StandardButtons AButtons);
   static QString UnexpectedErrorText();
 };
 

@@ -41,21 +41,39 @@ QString DecodeAnsi(const QByteArray &ABytes);
 std::optional<QByteArray> EncodeAnsi(const QString &AText);
 bool IsAnsiChar(char32_t ACodePoint);
 
-// Decodes a whole file's bytes after looking at its byte-order mark.
-QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding = nullptr);
+// Decodes a whole file's bytes after looking at its byte-order mark. *AFalseMark tells whether
+// the bytes began with a mark that the rest did not follow, so that they were read in the code
+// page, mark and all.
+QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding = nullptr, bool *AFalseMark = nullptr);
 // Splits at CR LF, lone CR and lone LF; a break at the very end opens no further line.
 QStringList SplitLines(const QString &AText);
 
 // The first character that the code page cannot hold, if any.
 std::optional<TTextPosition> FindNonAnsiChar(const QStringList &ALines);
 
-// Replaces a file's contents by ABytes only once all of them are on disk, keeping the file's
-// permissions and writing through a symbolic link to its target. On failure the old file is
-// untouched, false is returned and *AReason tells why.
+// Replaces a file's contents by ABytes, writing through symbolic links to their target. Only a
+// regular file, or a name that holds nothing yet, is written. The new contents go to a file of a
+// short name in the same folder, which then takes the old one's place with its mode, owner and
+// group. When that cannot keep them (another user's file, a folder that takes no new file) or the
+// file has further hard links, the file is rewritten where it stands after its old contents were
+// copied beside it. On failure the old contents are on disk, false is returned and *AReason tells
+// why.
 bool ReplaceFileContents(const QString &AFileName, const QByteArray &ABytes, QString *AReason);
 
+// A write past the process's file-size limit then fails like a write to a full disk instead of
+// ending the program with every unsaved document. Called once at start-up.
+void IgnoreFileSizeSignal();
+
+// The system's text for an errno value.
+QString SystemErrorText(int AError);
+
+// The whole contents of a regular file (following symbolic links). Anything else, a FIFO or a
+// device included, is refused without waiting on it or reading from it. Raises "Cannot open file
+// ..." naming the path and the reason.
+QByteArray ReadRegularFile(const QString &AFileName);
+
 // A file's whole text. Raises "Cannot open file ..." when the file cannot be read.
-QString ReadTextFile(const QString &AFileName, TTextEncoding *AEncoding = nullptr);
+QString ReadTextFile(const QString &AFileName, TTextEncoding *AEncoding = nullptr, bool *AFalseMark = nullptr);
 // A file's lines. Raises "Cannot open file ..." when the file cannot be read.
 QStringList ReadTextLines(const QString &AFileName, TTextEncoding *AEncoding = nullptr);
 

@@ -3,8 +3,9 @@
 #include "common/uCommon.h"
 #include "common/uTextFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -43,8 +44,6 @@ bool IsComment(const QByteArray &ALine) {
   return Text.startsWith(';') || Text.startsWith('#');
 }
 
-bool SameName(const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
-
 QString KeyOf(const QByteArray &ALine) {
   if (IsComment(ALine)) return {};
   const qsizetype Equals = ALine.indexOf('=');
@@ -54,9 +53,21 @@ QString KeyOf(const QByteArray &ALine) {
 }  // namespace
 
 TIniFile::TIniFile(const QString &AFileName) : FFileName(AFileName) {
-  QFile File(AFileName);
-  if (!File.open(QIODevice::ReadOnly)) return;
-  QByteArray Bytes = File.readAll();
+  // A missing file is silently empty; one that is there but cannot be read is an error the
+  // settings must know of, or they would overwrite what they could not read.
+  if (!QFileInfo::exists(AFileName)) return;
+  try {
+    ReadFile();
+  } catch (const EVekError &Error) {
+    FReadError = Error.Message();
+    FLines.clear();
+    FMark.clear();
+  }
+  BuildIndex();
+}
+
+void TIniFile::ReadFile() {
+  QByteArray Bytes = ReadRegularFile(FFileName);
   if (Bytes.startsWith(CUtf8Mark)) {
     FMark = CUtf8Mark;
     Bytes.remove(0, CUtf8Mark.size());
@@ -74,30 +85,44 @@ TIniFile::TIniFile(const QString &AFileName) : FFileName(AFileName) {
   if (!FLines.isEmpty() && !FLines.first().Break.isEmpty()) FDefaultBreak = FLines.first().Break;
 }
 
-int TIniFile::FindSection(const QString &ASection) const {
+void TIniFile::BuildIndex() {
+  TSection *Current = nullptr;
   for (int I = 0; I < FLines.size(); ++I) {
-    const std::optional<QString> Name = SectionName(FLines[I].Text);
-    if (Name && SameName(*Name, ASection)) return I;
+    if (const std::optional<QString> Name = SectionName(FLines[I].Text)) {
+      FHeaders.append(I);
+      const QString Folded = Name->toCaseFolded();
+      // Keys of a later section of the same name are never looked at.
+      Current = FSections.contains(Folded) ? nullptr : &FSections.insert(Folded, {I, {}}).value();
+      continue;
+    }
+    if (Current == nullptr) continue;
+    const QString Key = KeyOf(FLines[I].Text).toCaseFolded();
+    if (!Key.isEmpty() && !Current->Keys.contains(Key)) Current->Keys.insert(Key, I);
   }
-  return -1;
+}
+
+TIniFile::TSection *TIniFile::FindSection(const QString &ASection) {
+  const auto Found = FSections.find(ASection.toCaseFolded());
+  return Found == FSections.end() ? nullptr : &Found.value();
+}
+
+const TIniFile::TSection *TIniFile::FindSection(const QString &ASection) const {
+  const auto Found = FSections.constFind(ASection.toCaseFolded());
+  return Found == FSections.constEnd() ? nullptr : &Found.value();
 }
 
 int TIniFile::SectionEnd(int AHeader) const {
-  int I = AHeader + 1;
-  while (I < FLines.size() && !SectionName(FLines[I].Text)) ++I;
-  return I;
+  const auto Next = std::upper_bound(FHeaders.cbegin(), FHeaders.cend(), AHeader);
+  return Next == FHeaders.cend() ? int(FLines.size()) : *Next;
 }
 
-int TIniFile::FindKey(int AHeader, const QString &AKey) const {
-  const int End = SectionEnd(AHeader);
-  for (int I = AHeader + 1; I < End; ++I)
-    if (SameName(KeyOf(FLines[I].Text), AKey)) return I;
-  return -1;
+int TIniFile::FindKey(const TSection &ASection, const QString &AKey) const {
+  return ASection.Keys.value(AKey.toCaseFolded(), -1);
 }
 
 QString TIniFile::ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const {
-  const int Header = FindSection(ASection);
-  const int Line = Header < 0 ? -1 : FindKey(Header, AKey);
+  const TSection *Section = FindSection(ASection);
+  const int Line = Section == nullptr ? -1 : FindKey(*Section, AKey);
   if (Line < 0) return ADefault;
   const QByteArray &Text = FLines[Line].Text;
   return DecodeLine(TrimBlanks(Text.mid(Text.indexOf('=') + 1))).left(MaxStringLength);
@@ -118,29 +143,42 @@ void TIniFile::InsertLine(int AIndex, const QByteArray &AText) {
   const bool JoinsNext = FDefaultBreak == "\r" && AIndex < FLines.size() && FLines[AIndex].Text.isEmpty() &&
                          FLines[AIndex].Break.startsWith('\n');
   FLines.insert(AIndex, {AText, JoinsNext ? QByteArray("\r\n") : FDefaultBreak});
+  const auto Move = [AIndex](int &ALine) {
+    if (ALine >= AIndex) ++ALine;
+  };
+  for (int &Header : FHeaders) Move(Header);
+  for (TSection &Section : FSections) {
+    Move(Section.Header);
+    for (int &Line : Section.Keys) Move(Line);
+  }
 }
 
 void TIniFile::WriteString(const QString &ASection, const QString &AKey, const QString &AValue) {
   QString Value = AValue;
   Value.replace(u'\r', u' ').replace(u'\n', u' ');
   const QByteArray Text = AKey.toUtf8() + '=' + Value.toUtf8();
+  const QString Key = AKey.toCaseFolded();
 
-  const int Header = FindSection(ASection);
-  if (Header < 0) {
-    InsertLine(FLines.size(), '[' + ASection.toUtf8() + ']');
-    InsertLine(FLines.size(), Text);
+  TSection *Section = FindSection(ASection);
+  if (Section == nullptr) {
+    const int Header = int(FLines.size());
+    InsertLine(Header, '[' + ASection.toUtf8() + ']');
+    InsertLine(Header + 1, Text);
+    FHeaders.append(Header);
+    FSections.insert(ASection.toCaseFolded(), {Header, {{Key, Header + 1}}});
     return;
   }
-  const int Line = FindKey(Header, AKey);
+  const int Line = FindKey(*Section, AKey);
   if (Line >= 0) {
     FLines[Line].Text = Text;
     return;
   }
   // After the section's last non-blank line, so blank lines that part it from the next section
   // stay where they are.
-  int Last = SectionEnd(Header) - 1;
-  while (Last > Header && TrimBlanks(FLines[Last].Text).isEmpty()) --Last;
+  int Last = SectionEnd(Section->Header) - 1;
+  while (Last > Section->Header && TrimBlanks(FLines[Last].Text).isEmpty()) --Last;
   InsertLine(Last + 1, Text);
+  Section->Keys.insert(Key, Last + 1);
 }
 
 void TIniFile::WriteInteger(const QString &ASection, const QString &AKey, int AValue) {

@@ -4,11 +4,13 @@
 // where it stands or added at the end of its section, a missing section is added at the end of
 // the file, and every other line is kept byte for byte.
 //
-// The file is read once when the object is made (a missing or unreadable file reads as empty;
-// nothing is ever created by reading). Writes change the object; UpdateFile writes them all to
-// disk in one atomic replace, so the file is never left half written.
+// The file is read and indexed once when the object is made, so that finding a key costs the same
+// in a file of any size (a missing file reads as empty, and so does one that cannot be read, which
+// ReadError() then tells; nothing is ever created by reading). Writes change the object;
+// UpdateFile writes them all to disk in one replace, so the file is never left half written.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +21,9 @@ public:
   explicit TIniFile(const QString &AFileName);
 
   QString FileName() const { return FFileName; }
+  // Why a file that exists could not be read ("Cannot open file ..."), or empty when it was read
+  // or does not exist.
+  QString ReadError() const { return FReadError; }
 
   QString ReadString(const QString &ASection, const QString &AKey, const QString &ADefault) const;
   // Decimal, or hexadecimal after "0x"/"0X" (or "$"); anything else gives ADefault.
@@ -42,13 +47,26 @@ private:
     QByteArray Break;
   };
 
-  int FindSection(const QString &ASection) const;
+  // The first section of a name: only its keys are ever read or written.
+  struct TSection {
+    int Header;                 // the index of its header line
+    QHash<QString, int> Keys;  // case-folded name -> the index of the key's first line
+  };
+
+  void ReadFile();
+  void BuildIndex();
+  TSection *FindSection(const QString &ASection);
+  const TSection *FindSection(const QString &ASection) const;
   int SectionEnd(int AHeader) const;
-  int FindKey(int AHeader, const QString &AKey) const;
+  int FindKey(const TSection &ASection, const QString &AKey) const;
+  // Inserts a line before AIndex, moving every indexed line from there on one further.
   void InsertLine(int AIndex, const QByteArray &AText);
 
   QString FFileName;
+  QString FReadError;
   QByteArray FMark;  // a UTF-8 byte-order mark the file started with, kept as it was
   QList<TLine> FLines;
   QByteArray FDefaultBreak = "\r\n";
+  QList<int> FHeaders;  // the index of every section header line, in order
+  QHash<QString, TSection> FSections;  // by case-folded name
 };

@@ -1,8 +1,8 @@
 #include "controls/uSaveEncoding.h"
 
+#include "common/uApplication.h"
+
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMessageBox>
 
 std::optional<TTextEncoding> ChooseSaveEncoding(QWidget *AParent, const QString &AFileName, const QStringList &ALines,
                                                 TTextEncoding AReadEncoding) {
@@ -16,8 +16,7 @@ std::optional<TTextEncoding> ChooseSaveEncoding(QWidget *AParent, const QString 
           .arg(Place->Line)
           .arg(Place->Column)
           .arg(QFileInfo(AFileName).fileName());
-  if (QMessageBox::question(AParent, QGuiApplication::applicationDisplayName(), Question,
-                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (TApplication::Ask(AParent, Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return std::nullopt;
   return teUtf8;
 }

@@ -104,18 +104,23 @@ void TFrmEditor::NewFile(TVEKFileType AFileType) {
 }
 
 void TFrmEditor::OpenFile(const QString &AFileName) {
-  const QFileInfo File(AFileName);
-  if (File.isDir())
-    throw EVekError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(AFileName));
-  if (!File.exists())
+  // Folders, pipes and devices are refused by the read itself.
+  if (!QFileInfo::exists(AFileName))
     throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
   // Read first: a document never carries a file's name without its text.
   TTextEncoding Encoding = teAnsi;
-  const QString Text = ReadTextFile(AFileName, &Encoding);
+  bool FalseMark = false;
+  const QString Text = ReadTextFile(AFileName, &Encoding, &FalseMark);
   FEncoding = Encoding;
   FIsNewFile = false;
   SetEditorFileName(AFileName);
   Memo->LoadText(Text);
+  // Told once, here: from now on the document is simply one in the code page.
+  if (FalseMark)
+    TApplication::Tell(this, QStringLiteral("\"%1\" starts with a byte-order mark, but the text after it is not in "
+                                            "that encoding. It was read in the 8-bit code page with every byte as it "
+                                            "is, mark included, and is saved the same way.")
+                                 .arg(QFileInfo(AFileName).fileName()));
 }
 
 bool TFrmEditor::WriteDocument(const QString &AFileName) {
@@ -157,10 +162,9 @@ bool TFrmEditor::SaveFileAs() {
 
 bool TFrmEditor::FormCanClose() {
   if (!Memo->Modified()) return true;
-  const auto Answer = QMessageBox::question(
-      this, QGuiApplication::applicationDisplayName(),
-      QStringLiteral("Save the changes to %1?").arg(QFileInfo(FFileName).fileName()),
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  const auto Answer =
+      TApplication::Ask(this, QStringLiteral("Save the changes to %1?").arg(QFileInfo(FFileName).fileName()),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (Answer == QMessageBox::No) return true;
   if (Answer != QMessageBox::Yes) return false;
   // A save that fails keeps the document open; the other pages of a closing window still get

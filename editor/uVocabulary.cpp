@@ -1,14 +1,13 @@
 #include "editor/uVocabulary.h"
 
 #include "common/uCommon.h"
+#include "common/uFileStamp.h"
 #include "common/uTextFile.h"
 #include "settings/uSettings.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <ctime>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -28,47 +27,6 @@ QStringList SortedIgnoringCase(QStringList AWords) {
                    [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
   return AWords;
 }
-
-// How long after a list's last modification its time may still be shared by a later write: the
-// file system stamps times in ticks of the clock, a few milliseconds or, on some, seconds.
-constexpr qint64 CSettleNanoseconds = 2'000'000'000;
-
-qint64 Nanoseconds(const timespec &ATime) { return qint64(ATime.tv_sec) * 1'000'000'000 + ATime.tv_nsec; }
-
-// What tells a file's contents apart without reading them. A file written in place keeps its
-// identity but not its modification time, unless the write falls in the same tick of the file
-// system's clock; a file replaced by a rename gets a new identity.
-struct TFileStamp {
-  QString Path;
-  bool Exists = false;
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  timespec Modified{};
-  timespec Changed{};
-
-  explicit TFileStamp(const QString &APath) : Path(APath) {
-    struct stat Info {};
-    if (::stat(QFile::encodeName(APath).constData(), &Info) != 0) return;
-    Exists = true;
-    Device = Info.st_dev;
-    Inode = Info.st_ino;
-    Size = Info.st_size;
-    Modified = Info.st_mtim;
-    Changed = Info.st_ctim;
-  }
-
-  // Whether a write now could leave the stamp as it is: the file changed too recently to tell.
-  bool Unsettled(const timespec &ANow) const {
-    return Exists && Nanoseconds(Modified) > Nanoseconds(ANow) - CSettleNanoseconds;
-  }
-
-  friend bool operator==(const TFileStamp &A, const TFileStamp &B) {
-    return A.Path == B.Path && A.Exists == B.Exists && A.Device == B.Device && A.Inode == B.Inode &&
-           A.Size == B.Size && Nanoseconds(A.Modified) == Nanoseconds(B.Modified) &&
-           Nanoseconds(A.Changed) == Nanoseconds(B.Changed);
-  }
-};
 
 std::vector<TFileStamp> StampsNow() {
   std::vector<TFileStamp> Stamps;
@@ -103,8 +61,7 @@ const std::array<TCompletionGroup, 5> &CompletionGroups() {
 std::shared_ptr<const TVocabulary> TVocabulary::Shared() {
   TSharedState &State = ::Shared();
   // Taken before reading, so a list that changes while it is read is read again next time.
-  timespec Now{};
-  clock_gettime(CLOCK_REALTIME, &Now);
+  const timespec Now = TFileStamp::Now();
   std::vector<TFileStamp> Stamps = StampsNow();
   if (State.Vocabulary != nullptr && State.Settled && State.Stamps == Stamps) return State.Vocabulary;
   State.Vocabulary.reset();
@@ -161,7 +118,9 @@ std::shared_ptr<const TVocabulary> TVocabulary::Design() {
 std::shared_ptr<const TVocabulary> TVocabulary::Load() {
   std::shared_ptr<TVocabulary> Vocabulary(new TVocabulary);
   for (const auto &[Style, Name] : CListFiles) {
-    QStringList Lines = ReadTextLines(ListPath(Name));
+    // A list that is not there has no words; one that is there must be read.
+    const QString Path = ListPath(Name);
+    QStringList Lines = QFileInfo::exists(Path) ? ReadTextLines(Path) : QStringList();
     if (Style == tsFunction)
       Vocabulary->FSignatures = std::move(Lines);
     else

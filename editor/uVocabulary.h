@@ -40,8 +40,8 @@ QStringList InitialWordList(const QString &AFileName);
 class TVocabulary {
 public:
   // The vocabulary of the word lists as they are now, loaded if they changed since the last load.
-  // A list that cannot be read raises its error ("Cannot open file ...") and nothing is kept, so
-  // the next call tries again.
+  // A list whose file is missing has no words. A list that is there but cannot be read raises its
+  // error ("Cannot open file ...") and nothing is kept, so the next call tries again.
   static std::shared_ptr<const TVocabulary> Shared();
   // Makes the next Shared() read the lists again, changed or not; for whoever just wrote them.
   static void Reload();

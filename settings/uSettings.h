@@ -2,8 +2,10 @@
 // The user's preferences, mirrored from Config/settings.ini beside the executable.
 //
 // Every user makes its own TSettings, which loads the file when it is made; nothing is shared in
-// memory. Reading never fails and never creates anything: what the file lacks, or holds in a form
-// that cannot be read, takes its default.
+// memory (the parsed file is, while it stays unchanged). Reading never fails and never creates
+// anything: what the file lacks, or holds in a form that cannot be read, takes its default, and
+// so does a number outside the range the settings dialog offers. A file that is there but cannot
+// be read gives every key its default, and is then never written in this run (SavingBlocked()).
 
 #include "common/uCommon.h"
 
@@ -31,10 +33,21 @@ public:
   void Reload();
   // Writes every field to the file, system colours as their current RGB values. Keys and lines
   // of the file that are not ours stay as they are. Raises "Unable to write to <path>" when the
-  // file cannot be written; the file is then unchanged.
+  // file cannot be written; the file is then unchanged. Does nothing while saving is blocked.
   void Save() const;
 
   static QString FilePath();
+
+  // From now until the program ends, Save leaves the settings file alone; AReason tells the user
+  // why. The first reason given stays.
+  static void BlockSaving(const QString &AReason);
+  // Why the settings are not saved in this run, or empty while they are.
+  static QString SavingBlocked();
+
+  static constexpr int MinTabSize = 2;
+  static constexpr int MaxTabSize = 24;
+  static constexpr int MinFontSize = 8;
+  static constexpr int MaxFontSize = 24;
 
   QString ApplicationSkin;
   bool FullNameAtTabs;

@@ -14,6 +14,16 @@ TEditorPage::TEditorPage(QTabWidget *AOwner) : QWidget(nullptr), FOwner(AOwner) 
   Layout->setContentsMargins(0, 0, 0, 0);
 }
 
+namespace {
+
+// A tab's text marks its shortcut letter with "&"; a file name's own "&" is a character.
+QString TabText(const QString &ACaption) {
+  QString Text = ACaption;
+  return Text.replace(u'&', QLatin1String("&&"));
+}
+
+}  // namespace
+
 TFrmEditor *TEditorPage::CreateEditor() {
   EditorForm = new TFrmEditor(this);
   EditorForm->SetOnInfoChanged([this](const TEditorInfo &AEditorInfo) { DoEditorInfoChanged(AEditorInfo); });
@@ -23,7 +33,7 @@ TFrmEditor *TEditorPage::CreateEditor() {
 }
 
 void TEditorPage::Attach() {
-  FOwner->setCurrentIndex(FOwner->addTab(this, FCaption));
+  FOwner->setCurrentIndex(FOwner->addTab(this, TabText(FCaption)));
   SetImageIndex(FImageIndex);
   if (EditorForm) EditorForm->setFocus();
 }
@@ -58,7 +68,7 @@ TEditorPage *TEditorPage::CreateHelp(QTabWidget *AOwner) {
 void TEditorPage::SetCaption(const QString &ACaption) {
   FCaption = ACaption;
   const int Index = FOwner->indexOf(this);
-  if (Index >= 0) FOwner->setTabText(Index, ACaption);
+  if (Index >= 0) FOwner->setTabText(Index, TabText(ACaption));
 }
 
 void TEditorPage::SetImageIndex(int AIndex) {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,11 +284,22 @@ void TFrmPrincipal::FormCreate() {
   } catch (const std::exception &Error) {
     TApplication::ShowException(Error);
   }
+  // Said once here; from now on the settings are simply not saved.
+  const QString Blocked = TSettings::SavingBlocked();
+  if (!Blocked.isEmpty()) TApplication::ShowError(Blocked);
 }
 
 void TFrmPrincipal::CreateConfigFiles() {
   const QString Base = AppDir();
-  if (!QFileInfo(Base + ConfigFolderName).isDir()) QDir(Base).mkdir(ConfigFolderName);
+  const QString Folder = Base + ConfigFolderName;
+  if (!QFileInfo(Folder).isDir() && ::mkdir(QFile::encodeName(Folder).constData(), 0777) != 0) {
+    // Without the folder nothing of it can be written; the word lists then have no words.
+    TSettings::BlockSaving(QStringLiteral("The configuration folder \"%1\" cannot be created: %2.\n\nThe program "
+                                          "runs on the default settings, and neither settings nor word lists can "
+                                          "be saved until it is started again.")
+                               .arg(Folder, SystemErrorText(errno)));
+    return;
+  }
   for (const QString &Name : WordListFileNames())
     if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, InitialWordList(Name));
 }

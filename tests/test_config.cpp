@@ -442,7 +442,7 @@ void TTestConfig::CloseWithoutOkWritesNothing() {
 
 void TTestConfig::OkRewritesEverythingAndKeepsTheLayoutKeys() {
   WriteSampleLists();
-  Write(SettingsFileName, "[SYSTEM]\nExplorerRoot=/nowhere/else\nExplorerWidth=333\nCodeBlocksWidth=-4\n"
+  Write(SettingsFileName, "[SYSTEM]\nExplorerRoot=/nowhere/else\nExplorerWidth=333\nCodeBlocksWidth=44\n"
                           "MainWindowState=2\n");
   const auto Dialog = Open();
   Dialog->BtnOk->click();
@@ -455,7 +455,7 @@ void TTestConfig::OkRewritesEverythingAndKeepsTheLayoutKeys() {
   TSettings Stored;
   QCOMPARE(Stored.ExplorerRoot, QStringLiteral("/nowhere/else"));
   QCOMPARE(Stored.ExplorerWidth, 333);
-  QCOMPARE(Stored.CodeBlocksWidth, -4);
+  QCOMPARE(Stored.CodeBlocksWidth, 44);
   QCOMPARE(Stored.MainWindowState, 2);
   QCOMPARE(Bytes(SettingsFileName).count('='), 36);
 }

@@ -157,6 +157,13 @@ void TTestCore::ReadRecognisesMarks_data() {
                                                 << int(teAnsi) << "ANSI" << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n");
   QTest::newRow("odd byte after a utf-16 mark") << QByteArray("\xFF\xFEz") << Ansi("\xFF\xFEz") << int(teAnsi) << "ANSI"
                                                 << QByteArray("\xFF\xFEz\r\n");
+  // An even count of code-page bytes after "\xFF\xFE" decodes as UTF-16, into characters no text
+  // holds: its CR LF is U+0A0D.
+  QTest::newRow("code page after a utf-16 mark") << QByteArray("\xFF\xFEHello!\r\n") << Ansi("\xFF\xFEHello!\r\n")
+                                                 << int(teAnsi) << "ANSI" << QByteArray("\xFF\xFEHello!\r\n");
+  QTest::newRow("private use after a utf-16 mark") << QByteArray("\xFE\xFF\xE0\x00", 4)
+                                                   << DecodeAnsi(QByteArray("\xFE\xFF\xE0\x00", 4)) << int(teAnsi)
+                                                   << "ANSI" << QByteArray("\xFE\xFF\xE0\x00\r\n", 6);
   QTest::newRow("lone surrogate after a utf-16 mark")
       << QByteArray("\xFE\xFF\xD8\x00\x00z", 6) << DecodeAnsi(QByteArray("\xFE\xFF\xD8\x00\x00z", 6)) << int(teAnsi)
       << "ANSI" << QByteArray("\xFE\xFF\xD8\x00\x00z\r\n", 8);

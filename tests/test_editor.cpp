@@ -20,6 +20,14 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+const QString CNotRegular = QStringLiteral(
+    "It is not a regular file but a pipe, a device or a socket, which this program neither reads nor replaces.");
+
+}  // namespace
 
 class TTestEditor : public QObject {
   Q_OBJECT
@@ -91,6 +99,8 @@ private slots:
   void TextOutsideTheCodePage();
   void UnopenablePathsLeaveNoTab_data();
   void UnopenablePathsLeaveNoTab();
+  void NamesInMessagesArePlainText();
+  void UnreadableSettingsAreToldOnceAndKept();
   void HelpPages();
   void FullPathCaptions();
   void LargeFileOpensAtTheLeftEdge();
@@ -245,6 +255,7 @@ void TTestEditor::OpenAndSaveKeepTheFilesForm_data() {
   QTest::addColumn<QString>("encoding");
   QTest::addColumn<QByteArray>("saved");
   QTest::addColumn<QString>("savedEncoding");
+  QTest::addColumn<bool>("notice");
   const QString Cafe = QString::fromUtf8("caf\xc3\xa9");
   QByteArray Utf16LE("\xFF\xFE", 2), Utf16BE("\xFE\xFF", 2);
   for (const QChar C : Cafe + "\r\n") {
@@ -254,26 +265,29 @@ void TTestEditor::OpenAndSaveKeepTheFilesForm_data() {
   // Neither the a-umlaut nor the alpha may come out in the code page, and the alpha would ask.
   const QByteArray Utf8("Ver\xC3\xA4ndern \xCE\xB1\r\nzwei\r\n");
   QTest::newRow("ascii only") << QByteArray("key value\r\n") << QStringList({"key value"}) << "ANSI"
-                              << QByteArray("key value\r\n") << "ANSI";
+                              << QByteArray("key value\r\n") << "ANSI" << false;
   QTest::newRow("code page e-acute") << QByteArray("caf\xE9\r\n") << QStringList({Cafe}) << "ANSI"
-                                     << QByteArray("caf\xE9\r\n") << "ANSI";
+                                     << QByteArray("caf\xE9\r\n") << "ANSI" << false;
   QTest::newRow("utf-8 without mark stays as it was")
-      << Utf8 << QStringList({QString::fromUtf8("Ver\xc3\xa4ndern \xce\xb1"), "zwei"}) << "UTF-8" << Utf8 << "UTF-8";
+      << Utf8 << QStringList({QString::fromUtf8("Ver\xc3\xa4ndern \xce\xb1"), "zwei"}) << "UTF-8" << Utf8 << "UTF-8" << false;
   QTest::newRow("utf-8 mark, saved in the code page") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n")
                                                       << QStringList({Cafe}) << "UTF-8 BOM" << QByteArray("caf\xE9\r\n")
-                                                      << "ANSI";
+                                                      << "ANSI" << false;
   QTest::newRow("code page after a mark keeps every byte")
       << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n") << QStringList({QString::fromUtf8("\xc3\xaf\xc2\xbb\xc2\xbf") + Cafe})
-      << "ANSI" << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n") << "ANSI";
+      << "ANSI" << QByteArray("\xEF\xBB\xBF" "caf\xE9\r\n") << "ANSI" << true;
+  QTest::newRow("code page after a utf-16 mark keeps every byte")
+      << QByteArray("\xFF\xFE" "caf\xE9\r\n") << QStringList({QString::fromUtf8("\xc3\xbf\xc3\xbe") + Cafe})
+      << "ANSI" << QByteArray("\xFF\xFE" "caf\xE9\r\n") << "ANSI" << true;
   QTest::newRow("utf-16 le, saved in the code page") << Utf16LE << QStringList({Cafe}) << "UTF-16"
-                                                     << QByteArray("caf\xE9\r\n") << "ANSI";
+                                                     << QByteArray("caf\xE9\r\n") << "ANSI" << false;
   QTest::newRow("utf-16 be, saved in the code page") << Utf16BE << QStringList({Cafe}) << "UTF-16"
-                                                     << QByteArray("caf\xE9\r\n") << "ANSI";
-  QTest::newRow("empty file stays empty") << QByteArray() << QStringList({""}) << "ANSI" << QByteArray() << "ANSI";
+                                                     << QByteArray("caf\xE9\r\n") << "ANSI" << false;
+  QTest::newRow("empty file stays empty") << QByteArray() << QStringList({""}) << "ANSI" << QByteArray() << "ANSI" << false;
   QTest::newRow("one empty line holds no text") << QByteArray("\r\n") << QStringList({""}) << "ANSI" << QByteArray()
-                                                << "ANSI";
+                                                << "ANSI" << false;
   QTest::newRow("two empty lines keep their breaks") << QByteArray("\r\n\r\n") << QStringList({"", ""}) << "ANSI"
-                                                     << QByteArray("\r\n\r\n") << "ANSI";
+                                                     << QByteArray("\r\n\r\n") << "ANSI" << false;
 }
 
 void TTestEditor::OpenAndSaveKeepTheFilesForm() {
@@ -282,8 +296,16 @@ void TTestEditor::OpenAndSaveKeepTheFilesForm() {
   QFETCH(QString, encoding);
   QFETCH(QByteArray, saved);
   QFETCH(QString, savedEncoding);
+  QFETCH(bool, notice);
   QVERIFY(WriteBytes(Path("e.src"), bytes));
-  TFrmEditor *Editor = OpenInWindow(Path("e.src"));
+  TFrmEditor *Editor = nullptr;
+  {
+    // A mark that the bytes after it do not follow is told once, when the file is opened.
+    TMessageBoxAnswerer Told;
+    Editor = OpenInWindow(Path("e.src"));
+    QCOMPARE(Told.Texts.size(), notice ? 1 : 0);
+    if (notice) QVERIFY2(Told.Texts.constFirst().startsWith("\"e.src\" starts with a byte-order mark"), qPrintable(Told.Texts.constFirst()));
+  }
   QCOMPARE(Editor->Memo->Lines(), lines);
   // The status bar's encoding panel shows what the document reports.
   const auto Shown = [this] { return Window()->MainStatusBar->Panel(4)->Text(); };
@@ -538,12 +560,17 @@ void TTestEditor::UnopenablePathsLeaveNoTab_data() {
   QTest::addColumn<QString>("reason");
   QTest::newRow("vanished file") << "gone.src" << "The file does not exist.";
   QTest::newRow("folder named like a script") << "folder.src" << "It is a folder, not a file.";
+  // Neither waits for a writer nor reads until memory runs out.
+  QTest::newRow("fifo named like a script") << "pipe.src" << CNotRegular;
+  QTest::newRow("link to /dev/zero") << "zero.src" << CNotRegular;
 }
 
 void TTestEditor::UnopenablePathsLeaveNoTab() {
   QFETCH(QString, name);
   QFETCH(QString, reason);
   QVERIFY(QDir(FDir->path()).mkdir("folder.src"));
+  QCOMPARE(mkfifo(QFile::encodeName(Path("pipe.src")).constData(), 0644), 0);
+  QVERIFY(QFile::link("/dev/zero", Path("zero.src")));
   Window()->EditorNew(pftScript);
   try {
     Window()->EditorOpen(Path(name));
@@ -553,6 +580,61 @@ void TTestEditor::UnopenablePathsLeaveNoTab() {
   }
   QCOMPARE(Window()->MainPages->count(), 1);
   QCOMPARE(Window()->MainPages->tabText(0), QStringLiteral("untitled.src"));
+}
+
+void TTestEditor::NamesInMessagesArePlainText() {
+  const QString FileName = QStringLiteral("<h1>HUGE <font color=red>name.src");
+  QVERIFY(WriteBytes(Path(FileName), "x\r\n"));
+  TFrmEditor *Editor = OpenInWindow(Path(FileName));
+  Type(Editor, "y");
+  {
+    TMessageBoxAnswerer Answerer(QMessageBox::Cancel);
+    QVERIFY(!Editor->FormCanClose());
+    QCOMPARE(Answerer.Texts, QStringList({"Save the changes to " + FileName + "?"}));
+    QCOMPARE(Answerer.Formats, QList<Qt::TextFormat>({Qt::PlainText}));
+  }
+  {
+    // The question before a character the code page cannot hold.
+    Type(Editor, QString(QChar(0x3B1)));
+    TMessageBoxAnswerer Answerer(QMessageBox::No);
+    QVERIFY(!Editor->SaveFile());
+    QCOMPARE(Answerer.Texts.size(), 1);
+    QVERIFY(Answerer.Texts.constFirst().contains("\"" + FileName + "\""));
+    QCOMPARE(Answerer.Formats, QList<Qt::TextFormat>({Qt::PlainText}));
+  }
+  {
+    // A tab's "&" marks a shortcut letter: the name's own is doubled, so it shows as it is.
+    QVERIFY(WriteBytes(Path("a&b.src"), ""));
+    OpenInWindow(Path("a&b.src"));
+    QCOMPARE(Page(Window()->MainPages->currentIndex())->Caption(), QStringLiteral("a&b.src"));
+    QCOMPARE(Window()->MainPages->tabText(Window()->MainPages->currentIndex()), QStringLiteral("a&&b.src"));
+  }
+  {
+    // An error that names a file.
+    TMessageBoxAnswerer Answerer;
+    RunGuarded([&] { Window()->EditorOpen(Path("<b>gone</b>.src")); });
+    QCOMPARE(Answerer.Texts.size(), 1);
+    QVERIFY(Answerer.Texts.constFirst().contains(Path("<b>gone</b>.src")));
+    QCOMPARE(Answerer.Formats, QList<Qt::TextFormat>({Qt::PlainText}));
+  }
+}
+
+void TTestEditor::UnreadableSettingsAreToldOnceAndKept() {
+  QVERIFY(CreateEmptyWordLists(FDir->path()));
+  QCOMPARE(mkfifo(QFile::encodeName(Path(SettingsFileName)).constData(), 0644), 0);
+  TMessageBoxAnswerer Answerer;
+  Window();
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.constFirst().startsWith(
+               QStringLiteral("Cannot open file \"%1\". %2").arg(Path(SettingsFileName), CNotRegular)),
+           qPrintable(Answerer.Texts.constFirst()));
+  QVERIFY(Answerer.Texts.constFirst().contains("default settings"));
+  Window()->EditorNew(pftScript);
+  Window()->EditorNew(pftScript);
+  QVERIFY(Window()->close());
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY(!QFileInfo(Path(SettingsFileName)).isFile());
+  QVERIFY(QFileInfo::exists(Path(SettingsFileName)));
 }
 
 void TTestEditor::HelpPages() {

@@ -133,7 +133,10 @@ void TTestLanguage::IntellisenseOffShowsPlainText() {
 void TTestLanguage::UnreadableWordListLeavesTheLanguageDetached() {
   TFrmEditor Editor(nullptr);
   QVERIFY(Editor.Memo->lexer() != nullptr);
+  // A folder where the list should be: there, but not readable as a list. A missing list has no
+  // words and is no error.
   QVERIFY(QFile::remove(Path(KeywordsFileName)));
+  QVERIFY(QDir().mkdir(Path(KeywordsFileName)));
   try {
     Editor.LoadSettings();
     QFAIL("the load did not fail");
@@ -141,6 +144,9 @@ void TTestLanguage::UnreadableWordListLeavesTheLanguageDetached() {
     QVERIFY(Error.Message().startsWith(QStringLiteral("Cannot open file \"%1\"").arg(Path(KeywordsFileName))));
   }
   QCOMPARE(Editor.Memo->lexer(), nullptr);
+  QVERIFY(QDir().rmdir(Path(KeywordsFileName)));
+  Editor.LoadSettings();
+  QCOMPARE(Editor.Memo->lexer(), Editor.MemoStylerSRC);
   WriteList(KeywordsFileName, "");
   Editor.LoadSettings();
   QCOMPARE(Editor.Memo->lexer(), Editor.MemoStylerSRC);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The file a save of the defaults writes into a folder that has none.
@@ -60,6 +62,12 @@ private slots:
   void LineBreakInValueKeepsStructure();
 
   void IniLongStringsAreCut();
+
+  void NumbersOutsideTheirRangeReadAsDefaults_data();
+  void NumbersOutsideTheirRangeReadAsDefaults();
+  void UnreadableFileIsNeverOverwritten_data();
+  void UnreadableFileIsNeverOverwritten();
+  void LargeFileIsParsedOnce();
 };
 
 void TTestSettings::FileNames() {
@@ -104,12 +112,12 @@ void TTestSettings::SaveThenReloadKeepsEveryField() {
   Settings.ApplicationSkin = "Pumpkin";
   Settings.FullNameAtTabs = true;
   Settings.ExplorerRoot = QString::fromUtf8("/home/us\xc3\xa9r/scripts = old");
-  Settings.ExplorerWidth = -5;
+  Settings.ExplorerWidth = 17;
   Settings.MainWindowState = 2;
   Settings.ColorComments = RGBToColor(1, 2, 3);
   Settings.EditorLHBackColor = RGBToColor(4, 5, 6);
   Settings.EditorSmartTabs = false;
-  Settings.EditorTabSize = 0;
+  Settings.EditorTabSize = 2;
   Settings.EditorFontName = "DejaVu Sans Mono";
   Settings.EditorFontSize = 14;
   Settings.EditorAntialiasing = false;
@@ -119,12 +127,12 @@ void TTestSettings::SaveThenReloadKeepsEveryField() {
   QCOMPARE(Loaded.ApplicationSkin, Settings.ApplicationSkin);
   QCOMPARE(Loaded.FullNameAtTabs, true);
   QCOMPARE(Loaded.ExplorerRoot, Settings.ExplorerRoot);
-  QCOMPARE(Loaded.ExplorerWidth, -5);
+  QCOMPARE(Loaded.ExplorerWidth, 17);
   QCOMPARE(Loaded.MainWindowState, 2);
   QCOMPARE(Loaded.ColorComments, RGBToColor(1, 2, 3));
   QCOMPARE(Loaded.EditorLHBackColor, RGBToColor(4, 5, 6));
   QCOMPARE(Loaded.EditorSmartTabs, false);
-  QCOMPARE(Loaded.EditorTabSize, 0);
+  QCOMPARE(Loaded.EditorTabSize, 2);
   QCOMPARE(Loaded.EditorFontName, Settings.EditorFontName);
   QCOMPARE(Loaded.EditorFontSize, 14);
   QCOMPARE(Loaded.EditorAntialiasing, false);
@@ -133,7 +141,7 @@ void TTestSettings::SaveThenReloadKeepsEveryField() {
   Loaded.EditorTabSize = 99;
   Loaded.ApplicationSkin = "Other";
   Loaded.Reload();
-  QCOMPARE(Loaded.EditorTabSize, 0);
+  QCOMPARE(Loaded.EditorTabSize, 2);
   QCOMPARE(Loaded.ApplicationSkin, QStringLiteral("Pumpkin"));
 }
 
@@ -143,10 +151,19 @@ void TTestSettings::ValueForms_data() {
   QTest::addColumn<bool>("lineHighlight");
   QTest::addColumn<bool>("fullNameAtTabs");
   QTest::newRow("hex tab size") << QByteArray("TabSize=0x0C") << 12 << true << false;
-  QTest::newRow("upper hex prefix") << QByteArray("TabSize=0X1f") << 31 << true << false;
+  QTest::newRow("upper hex prefix") << QByteArray("TabSize=0X0a") << 10 << true << false;
   QTest::newRow("words fall back") << QByteArray("TabSize=twelve\r\nLineHighlight=no") << 8 << true << false;
   QTest::newRow("blanks around") << QByteArray("  TabSize \t=   4  ") << 4 << true << false;
-  QTest::newRow("negative") << QByteArray("TabSize=-3") << -3 << true << false;
+  // Only the settings dialog's range, 2 to 24; anything else is the default.
+  QTest::newRow("negative") << QByteArray("TabSize=-3") << 8 << true << false;
+  QTest::newRow("zero") << QByteArray("TabSize=0") << 8 << true << false;
+  QTest::newRow("one") << QByteArray("TabSize=1") << 8 << true << false;
+  QTest::newRow("two") << QByteArray("TabSize=2") << 2 << true << false;
+  QTest::newRow("twenty-four") << QByteArray("TabSize=24") << 24 << true << false;
+  QTest::newRow("twenty-five") << QByteArray("TabSize=25") << 8 << true << false;
+  QTest::newRow("a million") << QByteArray("TabSize=1000000") << 8 << true << false;
+  QTest::newRow("largest integer") << QByteArray("TabSize=2147483647") << 8 << true << false;
+  QTest::newRow("hex all ones") << QByteArray("TabSize=0xFFFFFFFF") << 8 << true << false;
   QTest::newRow("empty value") << QByteArray("TabSize=\r\nLineHighlight=") << 8 << true << false;
   QTest::newRow("non-zero is true") << QByteArray("LineHighlight=5") << 8 << true << false;
   QTest::newRow("zero is false") << QByteArray("LineHighlight=0") << 8 << false << false;
@@ -277,6 +294,121 @@ void TTestSettings::IniLongStringsAreCut() {
   const QByteArray Long(3000, 'a');
   WriteIni("[SYSTEM]\r\nExplorerRoot=" + Long + "\r\n");
   QCOMPARE(TSettings().ExplorerRoot, QString(TIniFile::MaxStringLength, u'a'));
+}
+
+void TTestSettings::NumbersOutsideTheirRangeReadAsDefaults_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("explorerWidth");
+  QTest::addColumn<int>("codeBlocksWidth");
+  QTest::addColumn<int>("windowState");
+  QTest::addColumn<int>("fontSize");
+  QTest::newRow("in range") << QByteArray("[SYSTEM]\nExplorerWidth=0\nCodeBlocksWidth=900\nMainWindowState=2\n"
+                                          "[EDITOR]\nFontSize=24\n")
+                            << 0 << 900 << 2 << 24;
+  QTest::newRow("smallest font") << QByteArray("[EDITOR]\nFontSize=8\n") << 210 << 210 << 0 << 8;
+  QTest::newRow("huge") << QByteArray("[SYSTEM]\nExplorerWidth=2147483647\nCodeBlocksWidth=1000000\n"
+                                      "MainWindowState=3\n[EDITOR]\nFontSize=1000000\n")
+                        << 210 << 210 << 0 << 10;
+  QTest::newRow("negative") << QByteArray("[SYSTEM]\nExplorerWidth=-5\nCodeBlocksWidth=-2147483648\n"
+                                          "MainWindowState=-1\n[EDITOR]\nFontSize=-10\n")
+                            << 210 << 210 << 0 << 10;
+  QTest::newRow("font too small") << QByteArray("[EDITOR]\nFontSize=0\n") << 210 << 210 << 0 << 10;
+}
+
+void TTestSettings::NumbersOutsideTheirRangeReadAsDefaults() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, explorerWidth);
+  QFETCH(int, codeBlocksWidth);
+  QFETCH(int, windowState);
+  QFETCH(int, fontSize);
+  WriteIni(file);
+  const TSettings Settings;
+  QCOMPARE(Settings.ExplorerWidth, explorerWidth);
+  QCOMPARE(Settings.CodeBlocksWidth, codeBlocksWidth);
+  QCOMPARE(Settings.MainWindowState, windowState);
+  QCOMPARE(Settings.EditorFontSize, fontSize);
+}
+
+void TTestSettings::UnreadableFileIsNeverOverwritten_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("no permission to read") << "unreadable";
+  QTest::newRow("a fifo") << "fifo";
+  QTest::newRow("a folder") << "folder";
+}
+
+void TTestSettings::UnreadableFileIsNeverOverwritten() {
+  QFETCH(QString, kind);
+  const QByteArray Before = "[EDITOR]\r\nTabSize=3\r\nMine=keep\r\n";
+  if (kind == "unreadable") {
+    WriteIni(Before);
+    QVERIFY(QFile::setPermissions(IniPath(), QFile::WriteOwner));
+    if (QFile(IniPath()).open(QIODevice::ReadOnly)) QSKIP("running as a user who may read any file");
+  } else if (kind == "fifo") {
+    QVERIFY(QDir(FDir->path()).mkpath("Config"));
+    QCOMPARE(mkfifo(QFile::encodeName(IniPath()).constData(), 0644), 0);
+  } else {
+    QVERIFY(QDir(FDir->path()).mkpath("Config/settings.ini"));
+  }
+  QCOMPARE(TSettings::SavingBlocked(), QString());
+
+  // Defaults, and the reason, which names the file.
+  TSettings Settings;
+  QCOMPARE(Settings.EditorTabSize, 8);
+  const QString Reason = TSettings::SavingBlocked();
+  QVERIFY2(Reason.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(IniPath())), qPrintable(Reason));
+  QVERIFY(Reason.contains("default settings"));
+
+  // Neither a later save (the window's close, the dialog's Ok) nor one after the file became
+  // readable again in the same run writes it.
+  Settings.EditorTabSize = 5;
+  Settings.Save();
+  if (kind == "unreadable") {
+    QVERIFY(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    TSettings Again;
+    QCOMPARE(Again.EditorTabSize, 3);
+    Again.EditorTabSize = 6;
+    Again.Save();
+    QCOMPARE(ReadBytes(IniPath()), Before);
+  } else if (kind == "fifo") {
+    struct stat Info {};
+    QCOMPARE(::stat(QFile::encodeName(IniPath()).constData(), &Info), 0);
+    QVERIFY(S_ISFIFO(Info.st_mode));
+  } else {
+    QVERIFY(QFileInfo(IniPath()).isDir());
+  }
+  QCOMPARE(TSettings::SavingBlocked(), Reason);
+  QCOMPARE(QDir(FDir->filePath("Config")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+           QStringList({"settings.ini"}));
+
+  // Another settings file, as another run would have, is read and written again.
+  QTemporaryDir Other;
+  SetAppDir(Other.path());
+  QCOMPARE(TSettings::SavingBlocked(), QString());
+}
+
+void TTestSettings::LargeFileIsParsedOnce() {
+  // Megabytes of foreign keys, ours at the end of their sections, read and written by several
+  // objects in turn: each object sees the last save, and every foreign line stays.
+  QByteArray Bytes;
+  for (int Section = 0; Section < 100; ++Section) {
+    Bytes += "[Extra" + QByteArray::number(Section) + "]\r\n";
+    for (int Key = 0; Key < 1000; ++Key) Bytes += "Key" + QByteArray::number(Key) + "=some value of a key\r\n";
+  }
+  const QByteArray Foreign = Bytes;
+  Bytes += "[SYSTEM]\r\nAppearance=Pumpkin\r\n[EDITOR]\r\nTabSize=5\r\n";
+  WriteIni(Bytes);
+  for (int Round = 0; Round < 3; ++Round) {
+    TSettings Settings;
+    QCOMPARE(Settings.ApplicationSkin, QStringLiteral("Pumpkin"));
+    QCOMPARE(Settings.EditorTabSize, Round == 0 ? 5 : 5 + Round);
+    Settings.EditorTabSize = 6 + Round;
+    Settings.Save();
+    QCOMPARE(TSettings().EditorTabSize, 6 + Round);
+  }
+  const QByteArray After = ReadBytes(IniPath());
+  QVERIFY(After.startsWith(Foreign + "[SYSTEM]\r\nAppearance=Pumpkin\r\nExplorerRoot=\r\n"));
+  QVERIFY(After.contains("[EDITOR]\r\nTabSize=8\r\nLHTextColor="));
+  QCOMPARE(After.count("TabSize="), 1);
 }
 
 QTEST_MAIN(TTestSettings)

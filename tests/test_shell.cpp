@@ -63,7 +63,7 @@ private slots:
   void StoredSkin_data();
   void StoredSkin();
   void DeletedRootReportsOnceAndFallsBack();
-  void UnwritableWordListSkipsTheRestOfStartUp();
+  void UnmakableConfigFolderIsToldOnce();
   void ExitClosesLikeTheCloseBox();
   void FailedLayoutSaveIsShownAndTheWindowStillCloses();
 };
@@ -248,19 +248,27 @@ void TTestShell::DeletedRootReportsOnceAndFallsBack() {
   QVERIFY(Answerer.Texts.isEmpty());
 }
 
-void TTestShell::UnwritableWordListSkipsTheRestOfStartUp() {
-  // A file where the folder should be: no word list can be written.
+void TTestShell::UnmakableConfigFolderIsToldOnce() {
+  // A file where the folder should be: nothing of the folder can be written.
   QVERIFY(WriteBytes(ConfigPath(), "not a folder"));
   const TMessageBoxAnswerer Answerer;
-  const auto Window = StartWindow();
+  auto Window = StartWindow();
   QCOMPARE(Answerer.Texts.size(), 1);
   QVERIFY2(Answerer.Texts.first().startsWith(
-               QStringLiteral("Cannot create file \"%1\". ").arg(ConfigPath(ConstantsFileName))),
+               QStringLiteral("The configuration folder \"%1\" cannot be created: ").arg(ConfigPath())),
            qPrintable(Answerer.Texts.first()));
-  QCOMPARE(ReadBytes(ConfigPath()), QByteArray("not a folder"));
+  QVERIFY(Answerer.Texts.first().contains("neither settings nor word lists can be saved"));
+  // The window starts on the default settings.
   QCOMPARE(Window->StoredWindowState(), 0);
-  QCOMPARE(Window->MainRibbon->ColorSchemeName(), QString());
+  QCOMPARE(Window->MainRibbon->ColorSchemeName(), QStringLiteral("Darkroom"));
   QTRY_COMPARE(Window->PnlExplorer->width(), 210);
+  // Documents have no word lists then and say nothing of it; closing saves nothing.
+  Window->EditorNew(pftScript);
+  Window->EditorNew(pftInclude);
+  QCOMPARE(Window->MainPages->count(), 2);
+  QVERIFY(Window->close());
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QCOMPARE(ReadBytes(ConfigPath()), QByteArray("not a folder"));
 }
 
 void TTestShell::ExitClosesLikeTheCloseBox() {

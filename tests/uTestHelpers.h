@@ -67,12 +67,15 @@ public:
   ~TMessageBoxAnswerer() override { qApp->removeEventFilter(this); }
 
   QStringList Texts;
+  // How each box showed its text: names in it must not be read as markup.
+  QList<Qt::TextFormat> Formats;
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override {
     auto *Box = qobject_cast<QMessageBox *>(AWatched);
     if (Box && AEvent->type() == QEvent::Show) {
       Texts.append(Box->text());
+      Formats.append(Box->textFormat());
       QPointer<QAbstractButton> Button = Box->button(FButton);
       QTimer::singleShot(0, Box, [Button] {
         if (Button) Button->click();
@@ -143,10 +146,12 @@ private:
   void Tick() {
     QWidget *Window = QApplication::activeModalWidget();
     if (Window == FLastSeen.data()) return;
-    FLastSeen = Window;
     // A window whose step is still running (it opened a window of its own that has just closed)
-    // is not answered twice.
-    if (!Window || FSteps.isEmpty() || FAnswering.contains(Window)) return;
+    // is not answered twice. It counts as seen only once that step is over, or a tick that comes
+    // while the step unwinds would leave the window's next step unanswered.
+    if (Window && FAnswering.contains(Window)) return;
+    FLastSeen = Window;
+    if (!Window || FSteps.isEmpty()) return;
     // Answered from a fresh event, so that a window the answer opens in turn (a question asked
     // by the file dialog, say) finds this timer free to fire again.
     QTimer::singleShot(0, Window, [this, Step = FSteps.takeFirst(), Window] {
