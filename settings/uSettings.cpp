@@ -109,7 +109,7 @@ const QStringList &WordListFileNames() {
 
 TSettings::TSettings() { Reload(); }
 
-QString TSettings::FilePath() { return AppDir() + SettingsFileName; }
+QString TSettings::FilePath() { return ConfigDir() + SettingsFileName; }
 
 void TSettings::Reload() {
   const TIniFile Ini(FilePath());

@@ -279,8 +279,9 @@ void TFrmPrincipal::FormCreate() {
 }
 
 void TFrmPrincipal::CreateConfigFiles() {
-  const QString Base = AppDir();
-  if (!QFileInfo(Base + ConfigFolderName).isDir()) QDir(Base).mkdir(ConfigFolderName);
+  // The user's configuration folder may lack its parent as well (no ~/.config yet).
+  const QString Base = ConfigDir();
+  if (!QFileInfo(Base).isDir()) QDir().mkpath(Base);
   for (const QString &Name : WordListFileNames())
     if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, {});
 }

@@ -44,7 +44,7 @@ private:
   static void Type(TFrmEditor *AEditor, const QString &AText) { AEditor->Memo->InsertText(AText); }
   void WriteSettings(const QByteArray &ABytes) {
     QVERIFY(QDir(FDir->path()).mkpath("Config"));
-    QVERIFY(WriteBytes(Path(SettingsFileName), ABytes));
+    QVERIFY(WriteBytes(Path("Config/" + SettingsFileName), ABytes));
   }
 
 private slots:
@@ -400,7 +400,7 @@ void TTestEditor::ClosingTheWindowAsksEveryPageOnce() {
   QCOMPARE(ReadBytes(Path("1.src")), QByteArray("changed text\r\n"));
   QCOMPARE(ReadBytes(Path("3.src")), QByteArray("text\r\n"));
   QVERIFY(Window()->isVisible());
-  QVERIFY(!QFileInfo::exists(Path(SettingsFileName)));
+  QVERIFY(!QFileInfo::exists(Path("Config/" + SettingsFileName)));
 }
 
 void TTestEditor::ActivationAfterClosingATab() {

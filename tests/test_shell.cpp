@@ -25,9 +25,7 @@ class TTestShell : public QObject {
 private:
   std::unique_ptr<QTemporaryDir> FDir;
 
-  QString ConfigPath(const QString &AName = QString()) const {
-    return FDir->filePath(AName.isEmpty() ? QStringLiteral("Config") : AName);
-  }
+  QString ConfigPath(const QString &AName) const { return FDir->filePath("Config/" + AName); }
   void WriteSettings(const QByteArray &ABytes) {
     QVERIFY(QDir(FDir->path()).mkpath("Config"));
     QVERIFY(WriteBytes(ConfigPath(SettingsFileName), ABytes));
@@ -211,14 +209,14 @@ void TTestShell::DeletedRootReportsOnceAndFallsBack() {
 
 void TTestShell::UnwritableWordListSkipsTheRestOfStartUp() {
   // A file where the folder should be: no word list can be written.
-  QVERIFY(WriteBytes(ConfigPath(), "not a folder"));
+  QVERIFY(WriteBytes(FDir->filePath("Config"), "not a folder"));
   const TMessageBoxAnswerer Answerer;
   const auto Window = StartWindow();
   QCOMPARE(Answerer.Texts.size(), 1);
   QVERIFY2(Answerer.Texts.first().startsWith(
                QStringLiteral("Cannot create file \"%1\". ").arg(ConfigPath(ConstantsFileName))),
            qPrintable(Answerer.Texts.first()));
-  QCOMPARE(ReadBytes(ConfigPath()), QByteArray("not a folder"));
+  QCOMPARE(ReadBytes(FDir->filePath("Config")), QByteArray("not a folder"));
   QCOMPARE(Window->StoredWindowState(), 0);
   QCOMPARE(Window->MainRibbon->ColorSchemeName(), QString());
   QTRY_COMPARE(Window->PnlExplorer->width(), 210);
