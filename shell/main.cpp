@@ -7,8 +7,6 @@
 int main(int argc, char *argv[]) {
   RegisterCursor(crHandPoint, Qt::PointingHandCursor);
   TApplication Application(argc, argv);
-  // The name, not a display name: Qt would append a display name to every window's title.
-  TApplication::setApplicationName(QStringLiteral("VEK Scripter"));
   QIcon::setThemeName(QStringLiteral("breeze"));
   TFrmPrincipal FrmPrincipal;
   FrmPrincipal.ShowStored();
