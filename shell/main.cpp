@@ -10,5 +10,6 @@ int main(int argc, char *argv[]) {
   QIcon::setThemeName(QStringLiteral("breeze"));
   TFrmPrincipal FrmPrincipal;
   FrmPrincipal.ShowStored();
+  FrmPrincipal.OpenFiles(TApplication::arguments().mid(1));
   return TApplication::exec();
 }

@@ -5,7 +5,9 @@
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
+#include "editor/uEditor.h"
 #include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
 
@@ -58,6 +60,7 @@ private slots:
   void DeletedRootReportsOnceAndFallsBack();
   void UnwritableWordListSkipsTheRestOfStartUp();
   void ExitClosesLikeTheCloseBox();
+  void FilesHandedToTheProgramOpenInTabs();
   void FailedLayoutSaveIsShownAndTheWindowStillCloses();
 };
 
@@ -205,6 +208,27 @@ void TTestShell::DeletedRootReportsOnceAndFallsBack() {
   const TMessageBoxAnswerer Answerer;
   const auto Window = StartWindow();
   QVERIFY(Answerer.Texts.isEmpty());
+}
+
+void TTestShell::FilesHandedToTheProgramOpenInTabs() {
+  QVERIFY(WriteBytes(FDir->filePath("first.src"), "program first\r\n"));
+  QVERIFY(WriteBytes(FDir->filePath("second.inc"), "second\r\n"));
+  const auto Window = StartWindow();
+  const TMessageBoxAnswerer Answerer;
+  // A name relative to the folder the program was started in, as a shell hands it over.
+  const QString OldCurrent = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(FDir->path()));
+  Window->OpenFiles({FDir->filePath("first.src"), FDir->filePath("gone.src"), "second.inc"});
+  QDir::setCurrent(OldCurrent);
+
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.first().contains(FDir->filePath("gone.src")), qPrintable(Answerer.Texts.first()));
+  QCOMPARE(Window->MainPages->count(), 2);
+  QStringList Names;
+  for (int Index = 0; Index < Window->MainPages->count(); ++Index)
+    Names.append(qobject_cast<TEditorPage *>(Window->MainPages->widget(Index))->EditorForm->EditorFileName());
+  QCOMPARE(Names, QStringList({FDir->filePath("first.src"), FDir->filePath("second.inc")}));
+  QCOMPARE(Window->MainPages->currentIndex(), 1);
 }
 
 void TTestShell::UnwritableWordListSkipsTheRestOfStartUp() {
