@@ -51,8 +51,8 @@ struct TConfig {
   QTemporaryDir Dir;
   TConfig() {
     SetAppDir(Dir.path());
-    QDir(Dir.path()).mkpath(ConfigFolderName);
-    for (const QString &Name : WordListFileNames()) QFile(Dir.filePath(Name)).open(QIODevice::WriteOnly);
+    QDir().mkpath(ConfigDir());
+    for (const QString &Name : WordListFileNames()) QFile(ConfigDir() + Name).open(QIODevice::WriteOnly);
   }
 };
 

@@ -30,16 +30,16 @@ struct TConfig {
 
   TConfig() {
     SetAppDir(Dir.path());
-    if (!QDir(Dir.path()).mkpath(ConfigFolderName)) std::abort();
+    if (!QDir().mkpath(ConfigDir())) std::abort();
     for (const QString &Name : WordListFileNames()) {
       QStringList Lines;
       const bool Functions = Name == FunctionsFileName;
       for (int I = 0; I < CEntries; ++I)
         Lines.append(Functions ? QStringLiteral("Function%1(who, text, count)").arg(I * 7919 % CEntries)
                                : QStringLiteral("Word%1").arg(I * 7919 % CEntries));
-      WriteTextLines(Dir.path() + "/" + Name, Lines);
+      WriteTextLines(ConfigDir() + Name, Lines);
       // Written long ago, as a user's lists are: lists changed a moment before are read again.
-      QFile File(Dir.path() + "/" + Name);
+      QFile File(ConfigDir() + Name);
       if (!File.open(QIODevice::Append) ||
           !File.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime))
         std::abort();
@@ -62,7 +62,7 @@ void LoadSettings_baseline(benchmark::State &AState) {
   Config();
   for (auto _ : AState) {
     for (const QString &Name : WordListFileNames()) {
-      QStringList Lines = ReadTextLines(AppDir() + Name);
+      QStringList Lines = ReadTextLines(ConfigDir() + Name);
       std::sort(Lines.begin(), Lines.end(),
                 [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
       benchmark::DoNotOptimize(Lines);

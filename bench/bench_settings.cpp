@@ -26,7 +26,7 @@ struct TLargeSettings {
     }
     Bytes += "[SYSTEM]\r\nAppearance=Pumpkin\r\n[EDITOR]\r\nTabSize=4\r\n";
     SetAppDir(Dir.path());
-    QDir(Dir.path()).mkpath(ConfigFolderName);
+    QDir().mkpath(ConfigDir());
     Write();
   }
   void Write() const {

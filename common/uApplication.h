@@ -1,6 +1,10 @@
 #pragma once
 // The application object: an error that escapes any event handler is shown to the user in an
-// error message box, and the program goes on with the next event.
+// error message box, and the program goes on with the next event. It carries the program's name,
+// icon and desktop entry, so every window shows the icon and the desktop matches the windows to
+// the entry (the name is X11's window class, the entry's name Wayland's application id). Asked to
+// end by SIGTERM (a desktop session that ends, kill), it closes its windows as their close boxes
+// do, so their usual checks run and what they store is stored; a window may refuse.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,6 +30,9 @@ public:
   static QMessageBox::StandardButton Ask(QWidget *AParent, const QString &AQuestion,
                                          QMessageBox::StandardButtons AButtons);
   static QString UnexpectedErrorText();
+
+private:
+  void WatchTerminationRequests();
 };
 
 // Runs a handler that Qt's dispatch calls (a command, a menu entry, a button of a panel or a

@@ -1,6 +1,9 @@
 #include "common/uCommon.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -8,6 +11,11 @@ QString &AppDirOverride() {
   static QString Dir;
   return Dir;
 }
+
+// Where an installed program's data lie, relative to the executable's folder.
+const QString CInstalledDataDir = QStringLiteral("../share/vekscripter/");
+
+QString FolderPath(const QString &APath) { return QDir::cleanPath(APath) + u'/'; }
 
 int HexDigitValue(QChar AChar) {
   const char16_t C = AChar.unicode();
@@ -109,6 +117,24 @@ QString AppDir() {
 }
 
 void SetAppDir(const QString &ADir) { AppDirOverride() = ADir; }
+
+QString ConfigDir() {
+  const QString Base = AppDir();
+  const QString Beside = Base + QStringLiteral("Config/");
+  if (QFileInfo(Beside).isDir()) return Beside;
+  // Being writable alone does not make a portable copy: an installed program's folder is
+  // writable for root, and for a user who installed into a prefix of their own (~/.local).
+  const bool Installed = QFileInfo(Base + CInstalledDataDir).isDir();
+  if (!Installed && QFileInfo(Base).isWritable()) return Beside;
+  return FolderPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                    QStringLiteral("/vekscripter"));
+}
+
+QString HelpDir() {
+  const QString Beside = AppDir() + QStringLiteral("Help/");
+  const QString Installed = FolderPath(AppDir() + CInstalledDataDir + QStringLiteral("Help"));
+  return !QFileInfo(Beside).isDir() && QFileInfo(Installed).isDir() ? Installed : Beside;
+}
 
 EVekError::EVekError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()) {}
 

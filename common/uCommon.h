@@ -57,6 +57,16 @@ int IntegerFromText(const QString &AText, int ADefault);
 QString AppDir();
 void SetAppDir(const QString &ADir);
 
+// The folder of the settings file and the word lists, ending with "/". A copy of the program
+// that runs from its own folder keeps "Config/" beside itself: when that folder already holds a
+// Config folder, or when it is writable and not an installed program's. An installed program
+// (one whose data lie in ../share/vekscripter/) uses the user's configuration folder,
+// $XDG_CONFIG_HOME/vekscripter/ (by default ~/.config/vekscripter/).
+QString ConfigDir();
+// The folder of the help pages, ending with "/": "Help/" beside the executable when it is there,
+// else the installed ../share/vekscripter/Help/; with neither, the one beside the executable.
+QString HelpDir();
+
 // The error every failing operation raises; the application shows its message.
 class EVekError : public std::runtime_error {
 public:

@@ -20,7 +20,7 @@ const std::pair<TTokenStyle, const QString &> CListFiles[] = {{tsIdentifier, Ide
                                                               {tsMember, MembersFileName},
                                                               {tsFunction, FunctionsFileName}};
 
-QString ListPath(const QString &ARelativeName) { return AppDir() + ARelativeName; }
+QString ListPath(const QString &AFileName) { return ConfigDir() + AFileName; }
 
 QStringList SortedIgnoringCase(QStringList AWords) {
   std::stable_sort(AWords.begin(), AWords.end(),

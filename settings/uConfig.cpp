@@ -619,7 +619,7 @@ void TFrmConfig::LoadWordListMemos() {
   for (std::size_t Index = 0; Index < std::size(CWordListMemos); ++Index) {
     const TWordListMemo &List = CWordListMemos[Index];
     TTextEncoding Encoding = teAnsi;
-    const QString Text = ReadTextLines(AppDir() + List.FileName, &Encoding).join(u'\n');
+    const QString Text = ReadTextLines(ConfigDir() + List.FileName, &Encoding).join(u'\n');
     QPlainTextEdit *Memo = this->*List.Memo;
     Memo->setPlainText(Memo == EdtMemoConstants ? Capitals(Text) : Text);
     FWordLists[Index].Loaded = true;
@@ -631,7 +631,7 @@ void TFrmConfig::LoadPreviewKeywords() {
   PreviewEditor->setLexer(nullptr);
   // Each line one word, as it stands: unlike an editor, the preview takes functions.txt's lines
   // whole rather than the names before their brackets.
-  for (const auto &[Style, FileName] : CPreviewLists) PreviewStyler->SetWords(Style, ReadTextLines(AppDir() + FileName));
+  for (const auto &[Style, FileName] : CPreviewLists) PreviewStyler->SetWords(Style, ReadTextLines(ConfigDir() + FileName));
   PreviewEditor->setLexer(PreviewStyler);
 }
 
@@ -651,7 +651,7 @@ bool TFrmConfig::ChooseWordListEncodings() {
     TWordListState &State = FWordLists[Index];
     if (!State.Loaded) continue;
     const std::optional<TTextEncoding> Encoding = ChooseSaveEncoding(
-        this, AppDir() + CWordListMemos[Index].FileName, MemoLines(this->*CWordListMemos[Index].Memo), State.ReadEncoding);
+        this, ConfigDir() + CWordListMemos[Index].FileName, MemoLines(this->*CWordListMemos[Index].Memo), State.ReadEncoding);
     if (!Encoding) return false;
     State.SaveEncoding = *Encoding;
   }
@@ -663,7 +663,7 @@ void TFrmConfig::SaveWordListMemos() {
     const TWordListState &State = FWordLists[Index];
     // A list whose file could not be read is left as it is on disk.
     if (!State.Loaded) continue;
-    WriteTextLines(AppDir() + CWordListMemos[Index].FileName, MemoLines(this->*CWordListMemos[Index].Memo),
+    WriteTextLines(ConfigDir() + CWordListMemos[Index].FileName, MemoLines(this->*CWordListMemos[Index].Memo),
                    State.SaveEncoding);
   }
 }

@@ -42,9 +42,9 @@ void TLearnJob::Run() {
 
 QString LearnedListPath(TLearnedList AList) {
   switch (AList) {
-  case llFunctions: return AppDir() + FunctionsFileName;
-  case llConstants: return AppDir() + ConstantsFileName;
-  case llModules: return AppDir() + ModulesFileName;
+  case llFunctions: return ConfigDir() + FunctionsFileName;
+  case llConstants: return ConfigDir() + ConstantsFileName;
+  case llModules: return ConfigDir() + ModulesFileName;
   }
   return {};
 }

@@ -161,7 +161,7 @@ const QStringList &WordListFileNames() {
 
 TSettings::TSettings() { Reload(); }
 
-QString TSettings::FilePath() { return AppDir() + SettingsFileName; }
+QString TSettings::FilePath() { return ConfigDir() + SettingsFileName; }
 
 void TSettings::Reload() {
   const std::shared_ptr<const TIniFile> Ini = ParsedSettingsFile();

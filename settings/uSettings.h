@@ -1,5 +1,5 @@
 #pragma once
-// The user's preferences, mirrored from Config/settings.ini beside the executable.
+// The user's preferences, mirrored from settings.ini in the configuration folder (ConfigDir()).
 //
 // Every user makes its own TSettings, which loads the file when it is made; nothing is shared in
 // memory (the parsed file is, while it stays unchanged). Reading never fails and never creates
@@ -12,15 +12,14 @@
 #include <QString>
 #include <QStringList>
 
-// The files of the configuration folder, relative to the executable's folder.
-inline const QString ConfigFolderName = QStringLiteral("Config");
-inline const QString ConstantsFileName = QStringLiteral("Config/constants.txt");
-inline const QString FunctionsFileName = QStringLiteral("Config/functions.txt");
-inline const QString IdentifiersFileName = QStringLiteral("Config/identifiers.txt");
-inline const QString KeywordsFileName = QStringLiteral("Config/keywords.txt");
-inline const QString ModulesFileName = QStringLiteral("Config/modules.txt");
-inline const QString MembersFileName = QStringLiteral("Config/members.txt");
-inline const QString SettingsFileName = QStringLiteral("Config/settings.ini");
+// The files of the configuration folder (ConfigDir()).
+inline const QString ConstantsFileName = QStringLiteral("constants.txt");
+inline const QString FunctionsFileName = QStringLiteral("functions.txt");
+inline const QString IdentifiersFileName = QStringLiteral("identifiers.txt");
+inline const QString KeywordsFileName = QStringLiteral("keywords.txt");
+inline const QString ModulesFileName = QStringLiteral("modules.txt");
+inline const QString MembersFileName = QStringLiteral("members.txt");
+inline const QString SettingsFileName = QStringLiteral("settings.ini");
 
 // The six word lists, in the order the program creates them.
 const QStringList &WordListFileNames();

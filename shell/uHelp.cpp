@@ -18,7 +18,7 @@
 
 namespace {
 
-QString HelpFolder() { return QDir::cleanPath(AppDir() + QStringLiteral("Help")); }
+QString HelpFolder() { return QDir::cleanPath(HelpDir()); }
 
 // Links are followed to the end, so a link inside the folder cannot lead out of it.
 bool InsideHelpFolder(const QString &APath) {
@@ -107,7 +107,7 @@ TFrmHelp::TFrmHelp(QWidget *AOwner) : QWidget(AOwner) {
   WebBrowser->setSource(QUrl::fromLocalFile(HelpFileName()));
 }
 
-QString TFrmHelp::HelpFileName() { return AppDir() + QStringLiteral("Help/index.html"); }
+QString TFrmHelp::HelpFileName() { return HelpDir() + QStringLiteral("index.html"); }
 
 void TFrmHelp::closeEvent(QCloseEvent *AEvent) {
   AEvent->accept();

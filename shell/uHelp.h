@@ -1,5 +1,6 @@
 #pragma once
-// The help form: shows the local help pages beside the program, with Back and Home.
+// The help form: shows the local help pages (HelpDir(): beside the program, or installed), with
+// Back and Home.
 //
 // Pages and their pictures are read only from the Help folder: a page that is missing there shows
 // a short page naming the file. Links are followed only within the folder; links to the web open

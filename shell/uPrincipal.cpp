@@ -290,14 +290,14 @@ void TFrmPrincipal::FormCreate() {
 }
 
 void TFrmPrincipal::CreateConfigFiles() {
-  const QString Base = AppDir();
-  const QString Folder = Base + ConfigFolderName;
-  if (!QFileInfo(Folder).isDir() && ::mkdir(QFile::encodeName(Folder).constData(), 0777) != 0) {
+  // The user's configuration folder may lack its parent as well (no ~/.config yet).
+  const QString Base = ConfigDir();
+  if (!QFileInfo(Base).isDir() && !QDir().mkpath(Base)) {
     // Without the folder nothing of it can be written; the word lists then have no words.
     TSettings::BlockSaving(QStringLiteral("The configuration folder \"%1\" cannot be created: %2.\n\nThe program "
                                           "runs on the default settings, and neither settings nor word lists can "
                                           "be saved until it is started again.")
-                               .arg(Folder, SystemErrorText(errno)));
+                               .arg(QDir::toNativeSeparators(QDir::cleanPath(Base)), SystemErrorText(errno)));
     return;
   }
   for (const QString &Name : WordListFileNames())

@@ -39,6 +39,9 @@ public:
   // Pages.
   void EditorNew(TVEKFileType AFileType);
   void EditorOpen(const QString &AFileName);
+  // The files the desktop hands to the program ("Open with", a double click on a script): each
+  // opens as the Open command opens it; one that cannot be opened is reported and the next opens.
+  void OpenFiles(const QStringList &AFileNames);
   bool ActiveEditor() const;
   bool ActiveHelp() const;
   // The active page's editor; raises an error when the active page holds none.

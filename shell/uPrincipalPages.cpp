@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -46,6 +47,10 @@ void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditor
 
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
   AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+}
+
+void TFrmPrincipal::OpenFiles(const QStringList &AFileNames) {
+  for (const QString &FileName : AFileNames) RunGuarded([&] { EditorOpen(QFileInfo(FileName).absoluteFilePath()); });
 }
 
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {

@@ -76,7 +76,7 @@ class TTestConfig : public QObject {
 private:
   std::unique_ptr<QTemporaryDir> FDir;
 
-  QString Path(const QString &AName) const { return FDir->path() + "/" + AName; }
+  QString Path(const QString &AName) const { return FDir->path() + "/Config/" + AName; }
   QByteArray Bytes(const QString &AName) const { return ReadBytes(Path(AName)); }
   void Write(const QString &AName, const QByteArray &ABytes) { QVERIFY(WriteBytes(Path(AName), ABytes)); }
   // Every file of the configuration folder, by name.

@@ -5,8 +5,10 @@
 #include "tests/uTestHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 // The program's logic that needs no window: numbers from text, colours as numbers, text files
 // and the INI file. It runs without a GUI application.
@@ -18,6 +20,12 @@ private slots:
   void IntegerFromText();
   void ColorParts();
   void AppDirEndsWithSeparator();
+  void ConfigDirFollowsTheProgramsLayout_data();
+  void ConfigDirFollowsTheProgramsLayout();
+  void ConfigDirOfAnInstalledProgramIsTheUsers();
+  void ConfigDirOfAReadOnlyFolderIsTheUsers();
+  void HelpDirBesideTheProgramFirst_data();
+  void HelpDirBesideTheProgramFirst();
 
   void DecodeKeepsEveryByte();
   void ReadRecognisesMarks_data();
@@ -112,6 +120,89 @@ void TTestCore::AppDirEndsWithSeparator() {
   SetAppDir("/tmp/somewhere");
   QCOMPARE(AppDir(), QStringLiteral("/tmp/somewhere/"));
   SetAppDir(QString());
+}
+
+namespace {
+
+// A program at <prefix>/bin with the given folders made relative to that bin folder, and the
+// user's configuration folder ($XDG_CONFIG_HOME) in a folder of its own.
+struct TProgramLayout {
+  QTemporaryDir Root;
+  QString Bin = Root.filePath("prefix/bin") + "/";
+  QString UserConfig = Root.filePath("home/config") + "/vekscripter/";
+  const bool HadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  const QByteArray OldConfigHome = qgetenv("XDG_CONFIG_HOME");
+
+  explicit TProgramLayout(const QStringList &AFolders) {
+    QDir().mkpath(Bin);
+    for (const QString &Folder : AFolders) QDir().mkpath(Bin + Folder);
+    qputenv("XDG_CONFIG_HOME", Root.filePath("home/config").toLocal8Bit());
+    SetAppDir(Bin);
+  }
+  ~TProgramLayout() {
+    SetAppDir(QString());
+    if (HadConfigHome)
+      qputenv("XDG_CONFIG_HOME", OldConfigHome);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  }
+};
+
+const QString CInstalledHelp = QStringLiteral("../share/vekscripter/Help");
+
+}  // namespace
+
+void TTestCore::ConfigDirFollowsTheProgramsLayout_data() {
+  QTest::addColumn<QStringList>("folders");
+  QTest::addColumn<bool>("beside");
+  QTest::newRow("build folder") << QStringList() << true;
+  QTest::newRow("portable copy with its help") << QStringList{"Help"} << true;
+  QTest::newRow("portable copy, configured") << QStringList{"Help", "Config"} << true;
+  QTest::newRow("installed") << QStringList{CInstalledHelp} << false;
+  QTest::newRow("installed, Config beside it") << QStringList{CInstalledHelp, "Config"} << true;
+}
+
+void TTestCore::ConfigDirFollowsTheProgramsLayout() {
+  QFETCH(QStringList, folders);
+  QFETCH(bool, beside);
+  const TProgramLayout Layout(folders);
+  QCOMPARE(ConfigDir(), beside ? Layout.Bin + "Config/" : Layout.UserConfig);
+}
+
+void TTestCore::ConfigDirOfAnInstalledProgramIsTheUsers() {
+  const TProgramLayout Layout({CInstalledHelp});
+  const QByteArray OldHome = qgetenv("HOME");
+  qunsetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", Layout.Root.filePath("home").toLocal8Bit());
+  const QString Dir = ConfigDir();
+  qputenv("HOME", OldHome);
+  QCOMPARE(Dir, Layout.Root.filePath("home") + "/.config/vekscripter/");
+}
+
+void TTestCore::ConfigDirOfAReadOnlyFolderIsTheUsers() {
+  if (geteuid() == 0) QSKIP("root may write into any folder");
+  const TProgramLayout Layout({"Help"});
+  QVERIFY(QFile::setPermissions(Layout.Bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const QString Dir = ConfigDir();
+  QFile::setPermissions(Layout.Bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QCOMPARE(Dir, Layout.UserConfig);
+}
+
+void TTestCore::HelpDirBesideTheProgramFirst_data() {
+  QTest::addColumn<QStringList>("folders");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("beside") << QStringList{"Help"} << "Help/";
+  QTest::newRow("installed") << QStringList{CInstalledHelp} << "installed";
+  QTest::newRow("both") << QStringList{"Help", CInstalledHelp} << "Help/";
+  QTest::newRow("neither") << QStringList() << "Help/";
+}
+
+void TTestCore::HelpDirBesideTheProgramFirst() {
+  QFETCH(QStringList, folders);
+  QFETCH(QString, expected);
+  const TProgramLayout Layout(folders);
+  const QString Installed = QDir::cleanPath(Layout.Bin + CInstalledHelp) + "/";
+  QCOMPARE(HelpDir(), expected == "installed" ? Installed : Layout.Bin + expected);
 }
 
 void TTestCore::DecodeKeepsEveryByte() {

@@ -52,7 +52,7 @@ private:
   static void Type(TFrmEditor *AEditor, const QString &AText) { AEditor->Memo->InsertText(AText); }
   void WriteSettings(const QByteArray &ABytes) {
     QVERIFY(QDir(FDir->path()).mkpath("Config"));
-    QVERIFY(WriteBytes(Path(SettingsFileName), ABytes));
+    QVERIFY(WriteBytes(Path("Config/" + SettingsFileName), ABytes));
   }
 
 private slots:
@@ -422,7 +422,7 @@ void TTestEditor::ClosingTheWindowAsksEveryPageOnce() {
   QCOMPARE(ReadBytes(Path("1.src")), QByteArray("changed text\r\n"));
   QCOMPARE(ReadBytes(Path("3.src")), QByteArray("text\r\n"));
   QVERIFY(Window()->isVisible());
-  QVERIFY(!QFileInfo::exists(Path(SettingsFileName)));
+  QVERIFY(!QFileInfo::exists(Path("Config/" + SettingsFileName)));
 }
 
 void TTestEditor::ActivationAfterClosingATab() {
@@ -621,20 +621,20 @@ void TTestEditor::NamesInMessagesArePlainText() {
 
 void TTestEditor::UnreadableSettingsAreToldOnceAndKept() {
   QVERIFY(CreateEmptyWordLists(FDir->path()));
-  QCOMPARE(mkfifo(QFile::encodeName(Path(SettingsFileName)).constData(), 0644), 0);
+  QCOMPARE(mkfifo(QFile::encodeName(Path("Config/" + SettingsFileName)).constData(), 0644), 0);
   TMessageBoxAnswerer Answerer;
   Window();
   QCOMPARE(Answerer.Texts.size(), 1);
   QVERIFY2(Answerer.Texts.constFirst().startsWith(
-               QStringLiteral("Cannot open file \"%1\". %2").arg(Path(SettingsFileName), CNotRegular)),
+               QStringLiteral("Cannot open file \"%1\". %2").arg(Path("Config/" + SettingsFileName), CNotRegular)),
            qPrintable(Answerer.Texts.constFirst()));
   QVERIFY(Answerer.Texts.constFirst().contains("default settings"));
   Window()->EditorNew(pftScript);
   Window()->EditorNew(pftScript);
   QVERIFY(Window()->close());
   QCOMPARE(Answerer.Texts.size(), 1);
-  QVERIFY(!QFileInfo(Path(SettingsFileName)).isFile());
-  QVERIFY(QFileInfo::exists(Path(SettingsFileName)));
+  QVERIFY(!QFileInfo(Path("Config/" + SettingsFileName)).isFile());
+  QVERIFY(QFileInfo::exists(Path("Config/" + SettingsFileName)));
 }
 
 void TTestEditor::HelpPages() {

@@ -20,7 +20,7 @@ class TTestLanguage : public QObject {
 private:
   std::unique_ptr<QTemporaryDir> FDir;
 
-  QString Path(const QString &AName) const { return FDir->filePath(AName); }
+  QString Path(const QString &AName) const { return FDir->filePath("Config/" + AName); }
   void WriteList(const QString &AName, const QByteArray &ABytes) { QVERIFY(WriteBytes(Path(AName), ABytes)); }
   // Dates the lists an hour back, as lists written long before: editors trust a list's time
   // only once the file system's clock has moved on since it was written.

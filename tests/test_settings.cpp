@@ -71,8 +71,8 @@ private slots:
 };
 
 void TTestSettings::FileNames() {
-  QCOMPARE(WordListFileNames(), QStringList({"Config/constants.txt", "Config/functions.txt", "Config/identifiers.txt",
-                                              "Config/keywords.txt", "Config/modules.txt", "Config/members.txt"}));
+  QCOMPARE(WordListFileNames(), QStringList({"constants.txt", "functions.txt", "identifiers.txt", "keywords.txt",
+                                              "modules.txt", "members.txt"}));
   QCOMPARE(TSettings::FilePath(), FDir->path() + "/Config/settings.ini");
 }
 

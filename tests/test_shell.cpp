@@ -10,6 +10,7 @@
 #include "common/uTextFile.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
 
@@ -29,8 +30,9 @@ class TTestShell : public QObject {
 private:
   std::unique_ptr<QTemporaryDir> FDir;
 
-  QString ConfigPath(const QString &AName = QString()) const {
-    return FDir->filePath(AName.isEmpty() ? QStringLiteral("Config") : AName);
+  // The configuration folder itself, or a file in it.
+  QString ConfigPath(const QString &AName = {}) const {
+    return FDir->filePath(AName.isEmpty() ? QStringLiteral("Config") : "Config/" + AName);
   }
   void WriteSettings(const QByteArray &ABytes) {
     QVERIFY(QDir(FDir->path()).mkpath("Config"));
@@ -65,6 +67,7 @@ private slots:
   void DeletedRootReportsOnceAndFallsBack();
   void UnmakableConfigFolderIsToldOnce();
   void ExitClosesLikeTheCloseBox();
+  void FilesHandedToTheProgramOpenInTabs();
   void FailedLayoutSaveIsShownAndTheWindowStillCloses();
 };
 
@@ -248,6 +251,27 @@ void TTestShell::DeletedRootReportsOnceAndFallsBack() {
   QVERIFY(Answerer.Texts.isEmpty());
 }
 
+void TTestShell::FilesHandedToTheProgramOpenInTabs() {
+  QVERIFY(WriteBytes(FDir->filePath("first.src"), "program first\r\n"));
+  QVERIFY(WriteBytes(FDir->filePath("second.inc"), "second\r\n"));
+  const auto Window = StartWindow();
+  const TMessageBoxAnswerer Answerer;
+  // A name relative to the folder the program was started in, as a shell hands it over.
+  const QString OldCurrent = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(FDir->path()));
+  Window->OpenFiles({FDir->filePath("first.src"), FDir->filePath("gone.src"), "second.inc"});
+  QDir::setCurrent(OldCurrent);
+
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.first().contains(FDir->filePath("gone.src")), qPrintable(Answerer.Texts.first()));
+  QCOMPARE(Window->MainPages->count(), 2);
+  QStringList Names;
+  for (int Index = 0; Index < Window->MainPages->count(); ++Index)
+    Names.append(qobject_cast<TEditorPage *>(Window->MainPages->widget(Index))->EditorForm->EditorFileName());
+  QCOMPARE(Names, QStringList({FDir->filePath("first.src"), FDir->filePath("second.inc")}));
+  QCOMPARE(Window->MainPages->currentIndex(), 1);
+}
+
 void TTestShell::UnmakableConfigFolderIsToldOnce() {
   // A file where the folder should be: nothing of the folder can be written.
   QVERIFY(WriteBytes(ConfigPath(), "not a folder"));
@@ -259,6 +283,7 @@ void TTestShell::UnmakableConfigFolderIsToldOnce() {
            qPrintable(Answerer.Texts.first()));
   QVERIFY(Answerer.Texts.first().contains("neither settings nor word lists can be saved"));
   // The window starts on the default settings.
+  QCOMPARE(ReadBytes(FDir->filePath("Config")), QByteArray("not a folder"));
   QCOMPARE(Window->StoredWindowState(), 0);
   QCOMPARE(Window->MainRibbon->ColorSchemeName(), QStringLiteral("Darkroom"));
   QTRY_COMPARE(Window->PnlExplorer->width(), 210);

@@ -85,7 +85,7 @@ private slots:
     QVERIFY(FDir->isValid());
     SetAppDir(FDir->path());
     QVERIFY(CreateEmptyWordLists(FDir->path()));
-    QVERIFY(WriteBytes(FDir->filePath(SettingsFileName), "[EDITOR]\r\nTabSize=4\r\n"));
+    QVERIFY(WriteBytes(FDir->filePath("Config/" + SettingsFileName), "[EDITOR]\r\nTabSize=4\r\n"));
   }
   void cleanup() {
     FEditor.reset();

@@ -29,9 +29,10 @@ inline bool WriteBytes(const QString &AFileName, const QByteArray &ABytes) {
 
 // The Config folder under AAppDir with the six word lists, all empty, as a first start makes it.
 inline bool CreateEmptyWordLists(const QString &AAppDir) {
-  if (!QDir(AAppDir).mkpath(ConfigFolderName)) return false;
+  const QString Folder = AAppDir + "/Config/";
+  if (!QDir().mkpath(Folder)) return false;
   for (const QString &Name : WordListFileNames())
-    if (!WriteBytes(AAppDir + "/" + Name, QByteArray())) return false;
+    if (!WriteBytes(Folder + Name, QByteArray())) return false;
   return true;
 }
 
