@@ -59,6 +59,11 @@ public:
   void BtnFileNewINCClick();
   void BtnFileNewCFGClick();
   void BtnFileOpenClick();
+  // Closes the active page, as its close button does.
+  void BtnFileCloseClick();
+  // The page after (before) the active one, round from the last to the first.
+  void BtnPageNextClick();
+  void BtnPagePreviousClick();
 
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
@@ -92,7 +97,7 @@ public:
 
   // Command items; every placement of an item shares its caption, shortcut, state and handler.
   QAction *BtnFileNew, *BtnFileNewSRC, *BtnFileNewINC, *BtnFileNewCFG, *BtnFileOpen, *BtnFileSave,
-      *BtnFileSaveAs;
+      *BtnFileSaveAs, *BtnFileClose;
   QAction *BtnEditUndo, *BtnEditRedo, *BtnEditSelectAll, *BtnEditCut, *BtnEditCopy, *BtnEditDelete, *BtnEditPaste,
       *BtnEditPasteAtCurrentPosition, *BtnEditPasteCurrent, *BtnEditPasteBegin, *BtnEditPasteEnd;
   QAction *dxBarLargeButton17, *dxBarLargeButton19, *dxBarLargeButton20, *dxBarLargeButton21, *dxBarLargeButton18,
@@ -103,6 +108,7 @@ public:
   QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
   QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
+  QAction *BtnPageNext, *BtnPagePrevious;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;

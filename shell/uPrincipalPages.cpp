@@ -145,6 +145,17 @@ bool TFrmPrincipal::FormCloseQuery() {
   return MainPages->count() == 0;
 }
 
+void TFrmPrincipal::BtnFileCloseClick() { MainPagesCanClose(); }
+
+void TFrmPrincipal::BtnPageNextClick() {
+  if (MainPages->count() > 0) MainPages->setCurrentIndex((MainPages->currentIndex() + 1) % MainPages->count());
+}
+
+void TFrmPrincipal::BtnPagePreviousClick() {
+  const int Count = MainPages->count();
+  if (Count > 0) MainPages->setCurrentIndex((MainPages->currentIndex() + Count - 1) % Count);
+}
+
 void TFrmPrincipal::FillPagesList(QMenu *AMenu) {
   AMenu->clear();
   for (int Index = 0; Index < MainPages->count(); ++Index) {
