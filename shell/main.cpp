@@ -1,7 +1,9 @@
 #include "common/uApplication.h"
 #include "controls/uCursors.h"
+#include "shell/uInstance.h"
 #include "shell/uPrincipal.h"
 
+#include <QDir>
 #include <QIcon>
 
 int main(int argc, char *argv[]) {
@@ -9,8 +11,19 @@ int main(int argc, char *argv[]) {
   TApplication Application(argc, argv);
   // The name, not a display name: Qt would append a display name to every window's title.
   TApplication::setApplicationName(QStringLiteral("VEK Scripter"));
+
+  // Every argument is a file to open; a program already running for this user opens them.
+  const QStringList FileNames = TInstanceServer::AbsoluteFileNames(TApplication::arguments().mid(1), QDir::currentPath());
+  const QString InstanceName = TInstanceServer::DefaultName();
+  if (TInstanceServer::HandOver(InstanceName, FileNames)) return 0;
+  TInstanceServer Instance;
+  // Started at the same moment as another one that got there first.
+  if (!Instance.Listen(InstanceName) && TInstanceServer::HandOver(InstanceName, FileNames)) return 0;
+
   QIcon::setThemeName(QStringLiteral("breeze"));
   TFrmPrincipal FrmPrincipal;
+  QObject::connect(&Instance, &TInstanceServer::FilesReceived, &FrmPrincipal, &TFrmPrincipal::OpenHandedOverFiles);
   FrmPrincipal.ShowStored();
+  FrmPrincipal.OpenFiles(FileNames);
   return TApplication::exec();
 }

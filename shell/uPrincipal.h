@@ -36,7 +36,13 @@ public:
 
   // Pages.
   void EditorNew(TVEKFileType AFileType);
+  // A file that is already open (under any name that leads to the same file) only has its tab
+  // activated.
   void EditorOpen(const QString &AFileName);
+  // Opens each file in turn; each one that cannot be opened shows its error and the rest go on.
+  void OpenFiles(const QStringList &AFileNames);
+  // Files a later start of the program handed over: opened, and the window comes to the front.
+  void OpenHandedOverFiles(const QStringList &AFileNames);
   bool ActiveEditor() const;
   bool ActiveHelp() const;
   // The active page's editor; raises an error when the active page holds none.
@@ -141,6 +147,8 @@ private:
   void CreateLayout();
   void RefreshCommandIcons();
   TEditorPage *ActivePage() const;
+  // The page whose document is the file AFileName names, or none.
+  TEditorPage *PageOfFile(const QString &AFileName) const;
   // Wires a new editor page to the window: its reports and its context menu.
   void AttachEditorPage(TEditorPage *APage);
   void FillPagesList(QMenu *AMenu);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -45,7 +46,36 @@ TFrmEditor *TFrmPrincipal::CurrentEditor() const {
 void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditorPage::CreateNew(MainPages, AFileType)); }
 
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
+  if (TEditorPage *Open = PageOfFile(AFileName)) {
+    MainPages->setCurrentWidget(Open);
+    return;
+  }
   AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+}
+
+TEditorPage *TFrmPrincipal::PageOfFile(const QString &AFileName) const {
+  // Links resolved and the folder spelled one way, so every name of a file finds its page.
+  const QString File = QFileInfo(AFileName).canonicalFilePath();
+  if (File.isEmpty()) return nullptr;
+  for (int Index = 0; Index < MainPages->count(); ++Index) {
+    auto *Page = qobject_cast<TEditorPage *>(MainPages->widget(Index));
+    if (Page && Page->EditorForm && !Page->EditorForm->IsNewFile() &&
+        QFileInfo(Page->EditorForm->EditorFileName()).canonicalFilePath() == File)
+      return Page;
+  }
+  return nullptr;
+}
+
+void TFrmPrincipal::OpenFiles(const QStringList &AFileNames) {
+  for (const QString &FileName : AFileNames) RunGuarded([&] { EditorOpen(FileName); });
+}
+
+void TFrmPrincipal::OpenHandedOverFiles(const QStringList &AFileNames) {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  OpenFiles(AFileNames);
 }
 
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {

@@ -1,18 +1,28 @@
-// Everyday work in the main window: the standard keys.
+// Everyday work in the main window: the standard keys, files from the command line and from a
+// second start, and one tab per file.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
 #include "editor/uEditor.h"
 #include "shell/uEditorPage.h"
+#include "shell/uInstance.h"
 #include "shell/uPrincipal.h"
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +44,20 @@ private:
   QTimer FTimer;
 };
 
+// A socket file that nobody listens on, as a program that crashed leaves it.
+bool MakeStaleSocket(const QString &APath) {
+  const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (Socket < 0) return false;
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  const QByteArray Path = QFile::encodeName(APath);
+  if (Path.size() >= qsizetype(sizeof(Address.sun_path))) return false;
+  std::copy(Path.begin(), Path.end(), Address.sun_path);
+  const bool Bound = ::bind(Socket, reinterpret_cast<sockaddr *>(&Address), sizeof(Address)) == 0;
+  ::close(Socket);
+  return Bound && QFileInfo::exists(APath);
+}
+
 }  // namespace
 
 class TTestWorkflow : public QObject {
@@ -44,10 +68,17 @@ private:
   TFrmPrincipal *FWindow = nullptr;
 
   QString Path(const QString &AName) const { return FFixture.Path(AName); }
+  TFrmEditor *Editor(int AIndex) const { return FFixture.Page(AIndex)->EditorForm; }
   TFrmEditor *Open(const QString &AName, const QByteArray &ABytes) {
     if (!WriteBytes(Path(AName), ABytes)) return nullptr;
     FWindow->EditorOpen(Path(AName));
     return FWindow->CurrentEditor();
+  }
+  QStringList TabFiles() const {
+    QStringList Files;
+    for (int Index = 0; Index < FWindow->MainPages->count(); ++Index)
+      Files.append(Editor(Index)->EditorFileName());
+    return Files;
   }
 
 private slots:
@@ -61,6 +92,10 @@ private slots:
   void KeysReachTheirCommandsFromTheText();
   void PageKeysMoveRoundAndClose();
   void SaveKeyWritesTheFile();
+  void CommandLineOpensEachFile();
+  void SecondStartHandsItsFilesOver();
+  void StaleSocketIsReplacedAndALiveOneKept();
+  void OneTabPerFile();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -137,6 +172,76 @@ void TTestWorkflow::SaveKeyWritesTheFile() {
   QTest::keyClick(Document->Memo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(Script.Done());
   QCOMPARE(ReadBytes(Path("copy.src")), QByteArray("zabc\r\n"));
+}
+
+void TTestWorkflow::CommandLineOpensEachFile() {
+  QVERIFY(WriteBytes(Path("a.src"), "a\r\n"));
+  QVERIFY(WriteBytes(Path("b.inc"), "b\r\n"));
+  TMessageBoxAnswerer Answerer;
+  FWindow->OpenFiles({Path("a.src"), Path("missing.src"), Path("b.inc")});
+  QCOMPARE(TabFiles(), QStringList({Path("a.src"), Path("b.inc")}));
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.constFirst().contains(Path("missing.src")), qPrintable(Answerer.Texts.constFirst()));
+}
+
+void TTestWorkflow::SecondStartHandsItsFilesOver() {
+  QVERIFY(QDir(Path("")).mkpath("work/sub"));
+  QVERIFY(WriteBytes(Path("work/a.src"), "a\r\n"));
+  QVERIFY(WriteBytes(Path("work/sub/b.inc"), "b\r\n"));
+  const QString Name = Path("instance");
+  TInstanceServer Server;
+  QVERIFY(Server.Listen(Name));
+  connect(&Server, &TInstanceServer::FilesReceived, FWindow, &TFrmPrincipal::OpenHandedOverFiles);
+
+  QProcess Second;
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert("VEK_INSTANCE_NAME", Name);
+  Environment.insert("QT_QPA_PLATFORM", "offscreen");
+  Second.setProcessEnvironment(Environment);
+  Second.setWorkingDirectory(Path("work"));
+  Second.start(QStringLiteral(VEK_PROGRAM), {"a.src", "sub/b.inc"});
+  QVERIFY(Second.waitForStarted());
+  // The second start ends as soon as this window has its files; this loop answers it meanwhile.
+  QTRY_VERIFY_WITH_TIMEOUT(Second.state() == QProcess::NotRunning, 20000);
+  if (Second.state() != QProcess::NotRunning) Second.kill();
+  QCOMPARE(Second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(Second.exitCode(), 0);
+  QTRY_COMPARE(TabFiles(), QStringList({Path("work/a.src"), Path("work/sub/b.inc")}));
+}
+
+void TTestWorkflow::StaleSocketIsReplacedAndALiveOneKept() {
+  const QString Name = Path("crashed");
+  QVERIFY(MakeStaleSocket(Name));
+  QVERIFY(!TInstanceServer::HandOver(Name, {Path("a.src")}));
+  TInstanceServer Server;
+  QVERIFY(Server.Listen(Name));
+  QLocalSocket Client;
+  Client.connectToServer(Name);
+  QVERIFY(Client.waitForConnected(2000));
+  // A program that answers keeps its name.
+  TInstanceServer Another;
+  QVERIFY(!Another.Listen(Name));
+  QVERIFY(QFileInfo::exists(Name));
+}
+
+void TTestWorkflow::OneTabPerFile() {
+  QVERIFY(QDir(Path("")).mkpath("sub"));
+  QVERIFY(Open("a.src", "a\r\n"));
+  QVERIFY(Open("b.src", "b\r\n"));
+  QVERIFY(QFile::link(Path("a.src"), Path("link.src")));
+  FWindow->CurrentEditor()->Memo->LoadLines({"b changed"});
+  for (const QString &Name : {Path("a.src"), Path("sub/../a.src"), Path("link.src")}) {
+    FWindow->MainPages->setCurrentIndex(1);
+    FWindow->EditorOpen(Name);
+    QCOMPARE(FWindow->MainPages->count(), 2);
+    QCOMPARE(FWindow->MainPages->currentIndex(), 0);
+  }
+  // Each document keeps its own text: nothing was read again.
+  QCOMPARE(Editor(1)->Memo->Lines(), QStringList({"b changed"}));
+  FWindow->EditorNew(pftScript);
+  FWindow->EditorOpen(Path("b.src"));
+  QCOMPARE(FWindow->MainPages->count(), 3);
+  QCOMPARE(FWindow->MainPages->currentIndex(), 1);
 }
 
 QTEST_MAIN(TTestWorkflow)
