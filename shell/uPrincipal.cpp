@@ -5,11 +5,13 @@
 #include "common/uTextFile.h"
 #include "controls/uCursors.h"
 #include "controls/uIconTable.h"
+#include "controls/uIniFile.h"
 #include "controls/uRibbon.h"
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
 #include "settings/uSettings.h"
+#include "shell/uWindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,9 @@
 namespace {
 
 constexpr int CDesignedPanelWidth = 210;
+// The window's place is a key of this program's own beside the settings of the same section.
+const QString CBoundsSection = QStringLiteral("SYSTEM");
+const QString CBoundsKey = QStringLiteral("WindowBounds");
 constexpr int CCornerButtonSize = 22;
 const QSize CDesignedClientSize(1016, 666);
 
@@ -268,6 +273,7 @@ void TFrmPrincipal::SetPanelWidths(int AExplorerWidth, int ACodeBlocksWidth) {
 }
 
 void TFrmPrincipal::FormCreate() {
+  ApplyWindowMemory();
   // Errors here come before the message loop runs, so they are shown here; the rest of the
   // start-up is skipped and the window keeps its designed layout.
   try {
@@ -283,6 +289,24 @@ void TFrmPrincipal::CreateConfigFiles() {
   if (!QFileInfo(Base + ConfigFolderName).isDir()) QDir(Base).mkdir(ConfigFolderName);
   for (const QString &Name : WordListFileNames())
     if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, {});
+}
+
+void TFrmPrincipal::ApplyWindowMemory() {
+  const TIniFile Ini(TSettings::FilePath());
+  std::optional<QRect> Bounds = BoundsFromText(Ini.ReadString(CBoundsSection, CBoundsKey, QString()));
+  if (!Bounds) return;
+  // Placed at the size the window will take, which is never below its smallest.
+  Bounds->setSize(Bounds->size().expandedTo(minimumSizeHint()));
+  QList<QRect> Screens;
+  for (const QScreen *Screen : QGuiApplication::screens()) Screens.append(Screen->availableGeometry());
+  setGeometry(PlaceOnScreens(*Bounds, Screens));
+}
+
+void TFrmPrincipal::StoreWindowMemory() const {
+  TIniFile Ini(TSettings::FilePath());
+  // The place of the normal window, also while it is maximised or minimised.
+  Ini.WriteString(CBoundsSection, CBoundsKey, BoundsToText(normalGeometry()));
+  Ini.UpdateFile();
 }
 
 void TFrmPrincipal::ApplyLayoutSettings() {
@@ -357,6 +381,7 @@ void TFrmPrincipal::FormClose() {
   Settings.CodeBlocksWidth = CodeBlocksWidth();
   Settings.MainWindowState = StoredWindowState();
   Settings.Save();
+  StoreWindowMemory();
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *AEvent) {

@@ -155,6 +155,10 @@ private:
   // The editor's context menu, made of the window's command items.
   void FillEditorMenu(QMenu *AMenu);
 
+  // The window's place as the last close left it, and storing it.
+  void ApplyWindowMemory();
+  void StoreWindowMemory() const;
+
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;
 };

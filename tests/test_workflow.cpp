@@ -1,12 +1,15 @@
 // Everyday work in the main window: the standard keys, files from the command line and from a
-// second start, and one tab per file.
+// second start, one tab per file and the window's place.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uIniFile.h"
 #include "editor/uEditor.h"
+#include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
 #include "shell/uInstance.h"
 #include "shell/uPrincipal.h"
+#include "shell/uWindowPlacement.h"
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,6 +100,13 @@ private slots:
   void SecondStartHandsItsFilesOver();
   void StaleSocketIsReplacedAndALiveOneKept();
   void OneTabPerFile();
+  void PlaceOnScreens_data();
+  void PlaceOnScreens();
+  void BoundsText_data();
+  void BoundsText();
+  void ClosingStoresTheWindowPlace();
+  void WindowPlaceComesBack_data();
+  void WindowPlaceComesBack();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -242,6 +253,86 @@ void TTestWorkflow::OneTabPerFile() {
   FWindow->EditorOpen(Path("b.src"));
   QCOMPARE(FWindow->MainPages->count(), 3);
   QCOMPARE(FWindow->MainPages->currentIndex(), 1);
+}
+
+void TTestWorkflow::PlaceOnScreens_data() {
+  QTest::addColumn<QRect>("bounds");
+  QTest::addColumn<QRect>("expected");
+  // Two screens side by side: 0..999 and 1000..2599 wide, the second one taller.
+  QTest::newRow("inside the first") << QRect(100, 100, 600, 400) << QRect(100, 100, 600, 400);
+  QTest::newRow("inside the second") << QRect(1200, 700, 600, 400) << QRect(1200, 700, 600, 400);
+  QTest::newRow("across both, mostly the second") << QRect(900, 100, 600, 400) << QRect(1000, 100, 600, 400);
+  QTest::newRow("off every screen") << QRect(5000, 100, 600, 400) << QRect(400, 100, 600, 400);
+  QTest::newRow("above all") << QRect(100, -3000, 600, 400) << QRect(100, 0, 600, 400);
+  QTest::newRow("larger than its screen") << QRect(50, 50, 1500, 900) << QRect(0, 0, 1000, 800);
+  QTest::newRow("larger than any") << QRect(-20, -20, 4000, 3000) << QRect(1000, 0, 1600, 1200);
+}
+
+void TTestWorkflow::PlaceOnScreens() {
+  QFETCH(QRect, bounds);
+  QFETCH(QRect, expected);
+  QCOMPARE(::PlaceOnScreens(bounds, {QRect(0, 0, 1000, 800), QRect(1000, 0, 1600, 1200)}), expected);
+  QCOMPARE(BoundsFromText(BoundsToText(bounds)), std::optional<QRect>(bounds));
+}
+
+void TTestWorkflow::BoundsText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QRect>("expected");
+  QTest::newRow("a place") << "-10,20,300,200" << QRect(-10, 20, 300, 200);
+  QTest::newRow("blanks") << " 1, 2 ,3,4" << QRect(1, 2, 3, 4);
+  QTest::newRow("empty") << "" << QRect();
+  QTest::newRow("three numbers") << "1,2,3" << QRect();
+  QTest::newRow("five numbers") << "1,2,3,4,5" << QRect();
+  QTest::newRow("a word") << "1,two,3,4" << QRect();
+  QTest::newRow("no width") << "1,2,0,4" << QRect();
+  QTest::newRow("negative height") << "1,2,3,-4" << QRect();
+}
+
+void TTestWorkflow::BoundsText() {
+  QFETCH(QString, text);
+  QFETCH(QRect, expected);
+  QCOMPARE(BoundsFromText(text).value_or(QRect()), expected);
+}
+
+void TTestWorkflow::ClosingStoresTheWindowPlace() {
+  FWindow->setGeometry(40, 50, 700, 650);
+  // The normal window's place, also while it is maximised.
+  FWindow->setWindowState(Qt::WindowMaximized);
+  QTRY_VERIFY(FWindow->geometry() != QRect(40, 50, 700, 650));
+  QVERIFY(FWindow->close());
+  QCOMPARE(TIniFile(TSettings::FilePath()).ReadString("SYSTEM", "WindowBounds", ""), QStringLiteral("40,50,700,650"));
+  // The settings store keeps the key when it writes the file.
+  TSettings Settings;
+  Settings.EditorTabSize = 4;
+  Settings.Save();
+  QCOMPARE(TIniFile(TSettings::FilePath()).ReadString("SYSTEM", "WindowBounds", ""), QStringLiteral("40,50,700,650"));
+}
+
+void TTestWorkflow::WindowPlaceComesBack_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<bool>("asStored");
+  // Each no smaller than the window can be.
+  QTest::newRow("on the screen") << "40,50,700,650" << true;
+  QTest::newRow("off every screen") << "9000,7000,700,650" << false;
+  QTest::newRow("larger than the screen") << "0,0,9000,7000" << false;
+}
+
+void TTestWorkflow::WindowPlaceComesBack() {
+  QFETCH(QString, stored);
+  QFETCH(bool, asStored);
+  TIniFile Ini(TSettings::FilePath());
+  Ini.WriteString("SYSTEM", "WindowBounds", stored);
+  Ini.UpdateFile();
+
+  TFrmPrincipal Next;
+  Next.ShowStored();
+  QVERIFY(QTest::qWaitForWindowExposed(&Next));
+  const QRect Screen = Next.screen()->availableGeometry();
+  // On the screen, and no larger than it, whatever frame the system draws around it.
+  const QRect Placed = Next.geometry();
+  QVERIFY2(Screen.contains(Placed.topLeft()) && Placed.width() <= Screen.width() && Placed.height() <= Screen.height(),
+           qPrintable(BoundsToText(Placed)));
+  if (asStored) QCOMPARE(Next.geometry(), *BoundsFromText(stored));
 }
 
 QTEST_MAIN(TTestWorkflow)
