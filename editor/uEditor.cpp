@@ -129,6 +129,7 @@ bool TFrmEditor::WriteDocument(const QString &AFileName) {
   Memo->SetModified(false);
   Memo->ClearModified();
   MemoStatusChange();
+  emit FileWritten(AFileName);
   return true;
 }
 

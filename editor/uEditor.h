@@ -94,6 +94,10 @@ public:
   void LoadSettings();
   TCompletion *Completion() const { return FCompletion; }
 
+signals:
+  // The document's text was written to AFileName.
+  void FileWritten(const QString &AFileName);
+
 protected:
   void showEvent(QShowEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;

@@ -293,6 +293,7 @@ void TFrmPrincipal::CreateConfigFiles() {
 
 void TFrmPrincipal::ApplyWindowMemory() {
   const TIniFile Ini(TSettings::FilePath());
+  FRecentFiles.Load(Ini);
   std::optional<QRect> Bounds = BoundsFromText(Ini.ReadString(CBoundsSection, CBoundsKey, QString()));
   if (!Bounds) return;
   // Placed at the size the window will take, which is never below its smallest.
@@ -306,6 +307,7 @@ void TFrmPrincipal::StoreWindowMemory() const {
   TIniFile Ini(TSettings::FilePath());
   // The place of the normal window, also while it is maximised or minimised.
   Ini.WriteString(CBoundsSection, CBoundsKey, BoundsToText(normalGeometry()));
+  FRecentFiles.Save(Ini);
   Ini.UpdateFile();
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include "common/uCommon.h"
+#include "settings/uRecentFiles.h"
 
 class QAction;
 class QGroupBox;
@@ -70,6 +71,12 @@ public:
   // The page after (before) the active one, round from the last to the first.
   void BtnPageNextClick();
   void BtnPagePreviousClick();
+
+  // The "Recent Files" pane of the application menu, filled each time the menu opens. A click
+  // opens the file; one that is gone says so and leaves the list.
+  void BtnRecentFilesGetData();
+  void BtnRecentFilesClick(const QString &AFileName);
+  const TRecentFiles &RecentFiles() const { return FRecentFiles; }
 
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
@@ -155,9 +162,12 @@ private:
   // The editor's context menu, made of the window's command items.
   void FillEditorMenu(QMenu *AMenu);
 
-  // The window's place as the last close left it, and storing it.
+  // The window's place and the recent files as the last close left them, and storing them.
   void ApplyWindowMemory();
   void StoreWindowMemory() const;
+  TRecentFiles FRecentFiles;
+  // The entries of the "Recent Files" pane as it was last filled.
+  QList<QAction *> FRecentActions;
 
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;

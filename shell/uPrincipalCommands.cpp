@@ -226,6 +226,7 @@ void TFrmPrincipal::CreateRibbon() {
   Menu->AddFooterAction(BtnExit);
   Menu->SetExtraPaneHeader(QStringLiteral("Recent Files"));
   Menu->SetExtraPaneWidthRatio(1.5);
+  connect(Menu, &TRibbonApplicationMenu::AboutToShow, this, Guarded([this] { BtnRecentFilesGetData(); }));
 
   MainRibbon->AddQuickAccessAction(BtnEditUndo);
   MainRibbon->AddQuickAccessAction(BtnEditRedo);

@@ -5,6 +5,8 @@
 
 #include "common/uApplication.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uIconTable.h"
+#include "controls/uRibbon.h"
 #include "controls/uStatusBar.h"
 #include "editor/uBookmark.h"
 #include "editor/uEditor.h"
@@ -13,6 +15,7 @@
 #include "shell/uHelp.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -48,9 +51,11 @@ void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditor
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
   if (TEditorPage *Open = PageOfFile(AFileName)) {
     MainPages->setCurrentWidget(Open);
+    FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
     return;
   }
   AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+  FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
 }
 
 TEditorPage *TFrmPrincipal::PageOfFile(const QString &AFileName) const {
@@ -81,6 +86,8 @@ void TFrmPrincipal::OpenHandedOverFiles(const QStringList &AFileNames) {
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
   APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
   FillEditorMenu(APage->EditorForm->PopupEditor);
+  connect(APage->EditorForm, &TFrmEditor::FileWritten, this,
+          [this](const QString &AFileName) { FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath()); });
   // The page became the active one before it could report to the window.
   if (APage == ActivePage()) MainPagesChange();
 }
@@ -173,6 +180,35 @@ bool TFrmPrincipal::FormCloseQuery() {
       Page->HelpForm->close();
   }
   return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::BtnRecentFilesGetData() {
+  // The entries of the last opening go with their pane's buttons, which are replaced here.
+  const QList<QAction *> Old = FRecentActions;
+  FRecentActions.clear();
+  QStringList Folders;
+  for (const QString &FileName : FRecentFiles.Files()) {
+    const QFileInfo File(FileName);
+    auto *Entry = new QAction(File.fileName(), this);
+    TVEKFileType Type;
+    if (FileTypeOfPath(FileName, Type)) Entry->setIcon(TIconTable::Icon(int(Type) + 1));
+    Entry->setToolTip(QDir::toNativeSeparators(FileName));
+    connect(Entry, &QAction::triggered, this, Guarded([this, FileName] { BtnRecentFilesClick(FileName); }));
+    FRecentActions.append(Entry);
+    Folders.append(QDir::toNativeSeparators(File.absolutePath()));
+  }
+  MainRibbon->ApplicationMenu()->SetExtraPaneActions(FRecentActions, Folders);
+  qDeleteAll(Old);
+}
+
+void TFrmPrincipal::BtnRecentFilesClick(const QString &AFileName) {
+  MainRibbon->ApplicationMenu()->close();
+  if (!QFileInfo::exists(AFileName)) {
+    FRecentFiles.Remove(AFileName);
+    throw EVekError(QStringLiteral("The file \"%1\" no longer exists. It has been removed from the recent files.")
+                        .arg(QDir::toNativeSeparators(AFileName)));
+  }
+  EditorOpen(AFileName);
 }
 
 void TFrmPrincipal::BtnFileCloseClick() { MainPagesCanClose(); }

@@ -1,10 +1,12 @@
 // Everyday work in the main window: the standard keys, files from the command line and from a
-// second start, one tab per file and the window's place.
+// second start, one tab per file, the window's place and recent files.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uIniFile.h"
+#include "controls/uRibbon.h"
 #include "editor/uEditor.h"
+#include "settings/uRecentFiles.h"
 #include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
 #include "shell/uInstance.h"
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -107,6 +110,8 @@ private slots:
   void ClosingStoresTheWindowPlace();
   void WindowPlaceComesBack_data();
   void WindowPlaceComesBack();
+  void RecentFilesNewestFirstOnceAndTen();
+  void RecentFilesThroughTheWindow();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -333,6 +338,75 @@ void TTestWorkflow::WindowPlaceComesBack() {
   QVERIFY2(Screen.contains(Placed.topLeft()) && Placed.width() <= Screen.width() && Placed.height() <= Screen.height(),
            qPrintable(BoundsToText(Placed)));
   if (asStored) QCOMPARE(Next.geometry(), *BoundsFromText(stored));
+}
+
+void TTestWorkflow::RecentFilesNewestFirstOnceAndTen() {
+  TRecentFiles Recent;
+  QStringList Added;
+  for (int Index = 0; Index < 12; ++Index) {
+    Added.prepend(Path(QStringLiteral("f%1.src").arg(Index)));
+    Recent.Add(Added.constFirst());
+  }
+  QCOMPARE(Recent.Files(), Added.mid(0, TRecentFiles::MaxCount));
+  Recent.Add(Path("f5.src"));
+  QCOMPARE(Recent.Files().mid(0, 3), QStringList({Path("f5.src"), Path("f11.src"), Path("f10.src")}));
+  QCOMPARE(Recent.Files().count(Path("f5.src")), 1);
+  QCOMPARE(Recent.Files().size(), TRecentFiles::MaxCount);
+  // One file under two names is one entry.
+  QVERIFY(WriteBytes(Path("real.src"), "x"));
+  QVERIFY(QFile::link(Path("real.src"), Path("alias.src")));
+  Recent.Add(Path("real.src"));
+  Recent.Add(Path("alias.src"));
+  QCOMPARE(Recent.Files().mid(0, 2), QStringList({Path("alias.src"), Path("f5.src")}));
+
+  TIniFile Ini(Path("recent.ini"));
+  Recent.Save(Ini);
+  Ini.UpdateFile();
+  TRecentFiles Loaded;
+  Loaded.Load(TIniFile(Path("recent.ini")));
+  QCOMPARE(Loaded.Files(), Recent.Files());
+  Recent.Remove(Path("real.src"));
+  QVERIFY(!Recent.Files().contains(Path("alias.src")));
+}
+
+void TTestWorkflow::RecentFilesThroughTheWindow() {
+  QVERIFY(Open("a.src", "a\r\n"));
+  QVERIFY(Open("b.src", "b\r\n"));
+  FWindow->EditorNew(pftInclude);
+  TModalScript Script;
+  Script.Then(Script.Choose(Path("c.inc")));
+  FWindow->BtnFileSaveAs->trigger();
+  QVERIFY(Script.Done());
+  FWindow->EditorOpen(Path("a.src"));
+  const QStringList Expected = {Path("a.src"), Path("c.inc"), Path("b.src")};
+  QCOMPARE(FWindow->RecentFiles().Files(), Expected);
+
+  // The menu's pane lists them, newest first.
+  TRibbonApplicationMenu *Menu = FWindow->MainRibbon->ApplicationMenu();
+  Menu->Popup(FWindow->mapToGlobal(QPoint(0, 0)));
+  QStringList Shown;
+  for (const QToolButton *Entry : Menu->ExtraPaneEntries()) Shown.append(Entry->text());
+  QCOMPARE(Shown, QStringList({"a.src", "c.inc", "b.src"}));
+  Menu->close();
+
+  QVERIFY(FWindow->close());
+  TFrmPrincipal Next;
+  QCOMPARE(Next.RecentFiles().Files(), Expected);
+
+  // A file that is gone says so, and leaves the list.
+  QVERIFY(QFile::remove(Path("c.inc")));
+  Next.BtnRecentFilesGetData();
+  TMessageBoxAnswerer Answerer;
+  Next.MainRibbon->ApplicationMenu()->ExtraPaneEntries().at(1)->click();
+  QCOMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.constFirst().contains(Path("c.inc")), qPrintable(Answerer.Texts.constFirst()));
+  QCOMPARE(Next.RecentFiles().Files(), QStringList({Path("a.src"), Path("b.src")}));
+  QCOMPARE(Next.MainPages->count(), 0);
+  // One that is there opens.
+  Next.MainRibbon->ApplicationMenu()->Popup(QPoint(0, 0));
+  Next.MainRibbon->ApplicationMenu()->ExtraPaneEntries().at(1)->click();
+  QCOMPARE(Next.MainPages->count(), 1);
+  QCOMPARE(Next.RecentFiles().Files(), QStringList({Path("b.src"), Path("a.src")}));
 }
 
 QTEST_MAIN(TTestWorkflow)
