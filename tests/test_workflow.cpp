@@ -1,5 +1,6 @@
 // Everyday work in the main window: the standard keys, files from the command line and from a
-// second start, one tab per file, the window's place and recent files.
+// second start, one tab per file, the window's place, recent files, files changed by other
+// programs.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -87,6 +89,12 @@ private:
       Files.append(Editor(Index)->EditorFileName());
     return Files;
   }
+  // Another program writes the file: in place, or as a new file renamed over it.
+  static bool WriteElsewhere(const QString &AFileName, const QByteArray &ABytes, bool ARename) {
+    if (!ARename) return WriteBytes(AFileName, ABytes);
+    QSaveFile File(AFileName);
+    return File.open(QIODevice::WriteOnly) && File.write(ABytes) == ABytes.size() && File.commit();
+  }
 
 private slots:
   void init() {
@@ -112,6 +120,12 @@ private slots:
   void WindowPlaceComesBack();
   void RecentFilesNewestFirstOnceAndTen();
   void RecentFilesThroughTheWindow();
+  void UnmodifiedDocumentFollowsItsFile_data();
+  void UnmodifiedDocumentFollowsItsFile();
+  void ModifiedDocumentAsks_data();
+  void ModifiedDocumentAsks();
+  void DeletedFileLeavesTheDocumentModified();
+  void OwnSaveIsNoChange();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -407,6 +421,86 @@ void TTestWorkflow::RecentFilesThroughTheWindow() {
   Next.MainRibbon->ApplicationMenu()->ExtraPaneEntries().at(1)->click();
   QCOMPARE(Next.MainPages->count(), 1);
   QCOMPARE(Next.RecentFiles().Files(), QStringList({Path("b.src"), Path("a.src")}));
+}
+
+void TTestWorkflow::UnmodifiedDocumentFollowsItsFile_data() {
+  QTest::addColumn<bool>("rename");
+  QTest::newRow("written in place") << false;
+  QTest::newRow("renamed over") << true;
+}
+
+void TTestWorkflow::UnmodifiedDocumentFollowsItsFile() {
+  QFETCH(bool, rename);
+  TFrmEditor *Document = Open("watched.src", "one\r\ntwo\r\nthree\r\nfour\r\n");
+  QVERIFY(Document);
+  Document->Memo->SetCursor(2, 2);
+  const TMessageBoxAnswerer Answerer;
+  QVERIFY(WriteElsewhere(Path("watched.src"), "ONE\r\nTWO\r\nTHREE\r\nFOUR\r\nFIVE\r\n", rename));
+  QTRY_COMPARE(Document->Memo->Lines(), QStringList({"ONE", "TWO", "THREE", "FOUR", "FIVE"}));
+  QCOMPARE(Document->Memo->CurY(), 2);
+  QVERIFY(!Document->Memo->Modified());
+  // Still watched after the first change.
+  QVERIFY(WriteElsewhere(Path("watched.src"), "again\r\n", rename));
+  QTRY_COMPARE(Document->Memo->Lines(), QStringList({"again"}));
+  QCOMPARE(Document->Memo->CurY(), 0);
+  QVERIFY(Answerer.Texts.isEmpty());
+}
+
+void TTestWorkflow::ModifiedDocumentAsks_data() {
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("reload") << QMessageBox::Yes << QStringList({"from disk"});
+  QTest::newRow("keep the text") << QMessageBox::No << QStringList({"mine"});
+}
+
+void TTestWorkflow::ModifiedDocumentAsks() {
+  QFETCH(QMessageBox::StandardButton, answer);
+  QFETCH(QStringList, expected);
+  TFrmEditor *Document = Open("both.src", "old\r\n");
+  QVERIFY(Document);
+  Document->Memo->SetText("mine");
+  TMessageBoxAnswerer Answerer(answer);
+  QVERIFY(WriteBytes(Path("both.src"), "from disk\r\n"));
+  QTRY_COMPARE(Answerer.Texts.size(), 1);
+  QVERIFY2(Answerer.Texts.constFirst().contains(Path("both.src")), qPrintable(Answerer.Texts.constFirst()));
+  QTRY_COMPARE(Document->Memo->Lines(), expected);
+  QCOMPARE(Document->Memo->Modified(), answer == QMessageBox::No);
+  // Kept text is the user's to save: the same change is not asked about again.
+  FWindow->BtnFileSave->trigger();
+  QCOMPARE(ReadBytes(Path("both.src")), expected.constFirst().toLatin1() + "\r\n");
+  QTest::qWait(400);
+  QCOMPARE(Answerer.Texts.size(), 1);
+}
+
+void TTestWorkflow::DeletedFileLeavesTheDocumentModified() {
+  TFrmEditor *Document = Open("gone.src", "kept\r\n");
+  QVERIFY(Document);
+  QVERIFY(!FWindow->BtnFileSave->isEnabled());
+  QVERIFY(QFile::remove(Path("gone.src")));
+  QTRY_VERIFY(Document->Memo->Modified());
+  QVERIFY(FWindow->BtnFileSave->isEnabled());
+  QCOMPARE(Document->Memo->Lines(), QStringList({"kept"}));
+  FWindow->BtnFileSave->trigger();
+  QCOMPARE(ReadBytes(Path("gone.src")), QByteArray("kept\r\n"));
+  // Made again by another program: read again.
+  QVERIFY(WriteBytes(Path("gone.src"), "back\r\n"));
+  QTRY_COMPARE(Document->Memo->Lines(), QStringList({"back"}));
+}
+
+void TTestWorkflow::OwnSaveIsNoChange() {
+  TFrmEditor *Document = Open("own.src", "old\r\n");
+  QVERIFY(Document);
+  const TMessageBoxAnswerer Answerer(QMessageBox::No);
+  for (const char *Text : {"first", "second"}) {
+    Document->Memo->SetText(QString::fromLatin1(Text));
+    FWindow->BtnFileSave->trigger();
+    // Typed on right after the save, before the watcher could tell anything.
+    Document->Memo->SetText(QStringLiteral("typing"));
+  }
+  QTest::qWait(600);
+  QVERIFY(Answerer.Texts.isEmpty());
+  QCOMPARE(Document->Memo->Lines(), QStringList({"typing"}));
+  QVERIFY(Document->Memo->Modified());
 }
 
 QTEST_MAIN(TTestWorkflow)
