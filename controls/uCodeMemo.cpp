@@ -803,7 +803,20 @@ void TCodeMemo::PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHan
 }
 
 void TCodeMemo::mousePressEvent(QMouseEvent *AEvent) {
+  if (AEvent->button() == Qt::RightButton) MoveCaretForMenu(AEvent->position().toPoint());
   PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mousePressEvent(APlain); });
+}
+
+void TCodeMemo::MoveCaretForMenu(const QPoint &APoint) {
+  // The context menu's commands act at the caret: a click beside the selection is where the user
+  // means them to act, a click on it keeps the selection for them.
+  const long Position = Sci(SCI_POSITIONFROMPOINT, APoint.x(), APoint.y());
+  const long Start = Sci(SCI_GETSELECTIONSTART);
+  const long End = Sci(SCI_GETSELECTIONEND);
+  if (Start != End && Position >= Start && Position <= End) return;
+  TEditBatch Batch(*this);
+  Sci(SCI_GOTOPOS, Position);
+  ForgetCaretColumn();
 }
 
 void TCodeMemo::mouseMoveEvent(QMouseEvent *AEvent) {

@@ -11,6 +11,7 @@
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
 #include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
 #include "shell/uWindowPlacement.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <functional>
 #include <QStyle>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -61,13 +64,29 @@ public:
   QSize sizeHint() const override { return AtLeastButtonHigh(QTabBar::sizeHint()); }
   QSize minimumSizeHint() const override { return AtLeastButtonHigh(QTabBar::minimumSizeHint()); }
 
+  // Called with the index of a tab the middle button was clicked on.
+  std::function<void(int)> OnMiddleClick;
+
+protected:
+  void mouseReleaseEvent(QMouseEvent *AEvent) override {
+    const int Index = tabAt(AEvent->position().toPoint());
+    if (AEvent->button() == Qt::MiddleButton && Index >= 0 && OnMiddleClick) {
+      OnMiddleClick(Index);
+      return;
+    }
+    QTabBar::mouseReleaseEvent(AEvent);
+  }
+
 private:
   static QSize AtLeastButtonHigh(QSize ASize) { return ASize.expandedTo(QSize(0, CCornerButtonSize + 2)); }
 };
 
 class TPageControl : public QTabWidget {
 public:
-  explicit TPageControl(QWidget *AOwner) : QTabWidget(AOwner) { setTabBar(new TPageTabBar(this)); }
+  explicit TPageControl(QWidget *AOwner) : QTabWidget(AOwner), PageTabBar(new TPageTabBar(this)) {
+    setTabBar(PageTabBar);
+  }
+  TPageTabBar *PageTabBar;
 };
 
 QGroupBox *BoldGroupBox(const QString &ACaption, const char *AName, QWidget *AOwner) {
@@ -194,8 +213,20 @@ void TFrmPrincipal::CreateCodeBlocks() {
 }
 
 void TFrmPrincipal::CreateLayout() {
-  MainPages = new TPageControl(this);
+  auto *PageControl = new TPageControl(this);
+  MainPages = PageControl;
   MainPages->setObjectName("MainPages");
+  // A right click on a tab opens the tab menu for that tab's page, a middle click closes it.
+  PageControl->PageTabBar->OnMiddleClick = [this](int AIndex) {
+    RunGuarded([&] { ClosePage(qobject_cast<TEditorPage *>(MainPages->widget(AIndex))); });
+  };
+  PageControl->PageTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PageControl->PageTabBar, &QWidget::customContextMenuRequested, this, [this, PageControl](const QPoint &APos) {
+    const int Index = PageControl->PageTabBar->tabAt(APos);
+    if (Index < 0) return;
+    MainPages->setCurrentIndex(Index);
+    PopupTab->popup(PageControl->PageTabBar->mapToGlobal(APos));
+  });
   MainPages->setDocumentMode(true);
   MainPages->setMovable(false);
   MainPages->setFocusPolicy(Qt::NoFocus);

@@ -71,12 +71,22 @@ public:
   // The page after (before) the active one, round from the last to the first.
   void BtnPageNextClick();
   void BtnPagePreviousClick();
+  // Every page but the active one is asked to close, from the last to the first.
+  void BtnPageCloseOthersClick();
+  // The active document's file name, with its folder, onto the clipboard.
+  void BtnPageCopyPathClick();
 
   // The "Recent Files" pane of the application menu, filled each time the menu opens. A click
   // opens the file; one that is gone says so and leaves the list.
   void BtnRecentFilesGetData();
   void BtnRecentFilesClick(const QString &AFileName);
   const TRecentFiles &RecentFiles() const { return FRecentFiles; }
+
+  // A page is asked to close, as the close button asks the active one; true when it closed.
+  bool ClosePage(TEditorPage *APage);
+  // The tab menu, opened on the page whose tab was clicked: its entries are enabled where they
+  // can act on that page.
+  void PopupTabGetData();
 
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
@@ -107,6 +117,8 @@ public:
   // "Go to bookmark": the active editor's bookmarks, in the order they were set.
   QMenu *BtnSearchGoToBookmark;
   QMenu *PopupPaste;
+  // Opened by a right click on a tab, for that tab's page.
+  QMenu *PopupTab;
 
   // Command items; every placement of an item shares its caption, shortcut, state and handler.
   QAction *BtnFileNew, *BtnFileNewSRC, *BtnFileNewINC, *BtnFileNewCFG, *BtnFileOpen, *BtnFileSave,
@@ -121,7 +133,7 @@ public:
   QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
   QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
-  QAction *BtnPageNext, *BtnPagePrevious;
+  QAction *BtnPageNext, *BtnPagePrevious, *BtnPageCloseOthers, *BtnPageCopyPath;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;
@@ -162,6 +174,8 @@ private:
   // The editor's context menu, made of the window's command items.
   void FillEditorMenu(QMenu *AMenu);
 
+  // Every page but AKeep is asked to close, from the last to the first; refusals stay.
+  void ClosePages(const TEditorPage *AKeep);
   // The window's place and the recent files as the last close left them, and storing them.
   void ApplyWindowMemory();
   void StoreWindowMemory() const;

@@ -156,6 +156,10 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnPageNextClick)},
     {&TFrmPrincipal::BtnPagePrevious, "BtnPagePrevious", "Previous page", "", "Ctrl+Shift+Tab; Ctrl+Shift+Backtab",
      CNoImage, "Default", csEnabled, OnWindow(&TFrmPrincipal::BtnPagePreviousClick)},
+    {&TFrmPrincipal::BtnPageCloseOthers, "BtnPageCloseOthers", "Close others", "", "", CNoImage, "Default",
+     csEnabled, OnWindow(&TFrmPrincipal::BtnPageCloseOthersClick)},
+    {&TFrmPrincipal::BtnPageCopyPath, "BtnPageCopyPath", "Copy full path", "", "", CNoImage, "Default", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnPageCopyPathClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
@@ -201,6 +205,15 @@ void TFrmPrincipal::CreateCommands() {
   BtnSearchGoToBookmark = new QMenu(QStringLiteral("Go to bookmark"), this);
   BtnSearchGoToBookmark->setObjectName("BtnSearchGoToBookmark");
   connect(BtnSearchGoToBookmark, &QMenu::aboutToShow, this, Guarded([this] { BtnSearchBookmarksGetData(); }));
+
+  PopupTab = new QMenu(this);
+  PopupTab->setObjectName("PopupTab");
+  PopupTab->addActions({BtnFileSave, BtnFileSaveAs});
+  PopupTab->addSeparator();
+  PopupTab->addActions({BtnFileClose, BtnPageCloseOthers});
+  PopupTab->addSeparator();
+  PopupTab->addAction(BtnPageCopyPath);
+  connect(PopupTab, &QMenu::aboutToShow, this, Guarded([this] { PopupTabGetData(); }));
 
   PopupPaste = new QMenu(this);
   PopupPaste->setObjectName("PopupPaste");

@@ -15,7 +15,9 @@
 #include "shell/uHelp.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -126,11 +128,12 @@ void TFrmPrincipal::BtnSearchBookmarksClick(int AMarker) {
 
 void TFrmPrincipal::MainRibbonHelpButtonClick() { TEditorPage::CreateHelp(MainPages); }
 
-bool TFrmPrincipal::MainPagesCanClose() {
-  TEditorPage *Page = ActivePage();
-  const bool CanClose =
-      Page && ((Page->EditorForm && Page->EditorForm->FormCanClose()) || (Page->HelpForm && Page->HelpForm->FormCanClose()));
-  if (CanClose) delete Page;
+bool TFrmPrincipal::MainPagesCanClose() { return ClosePage(ActivePage()); }
+
+bool TFrmPrincipal::ClosePage(TEditorPage *APage) {
+  const bool CanClose = APage && ((APage->EditorForm && APage->EditorForm->FormCanClose()) ||
+                                  (APage->HelpForm && APage->HelpForm->FormCanClose()));
+  if (CanClose) delete APage;
   return CanClose;
 }
 
@@ -170,16 +173,35 @@ void TFrmPrincipal::EditorInfoChanged(const TEditorInfo &AEditorInfo) {
 }
 
 bool TFrmPrincipal::FormCloseQuery() {
+  ClosePages(nullptr);
+  return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::ClosePages(const TEditorPage *AKeep) {
   // Every page is asked once, from the last to the first; a page that refuses stays.
   for (int Index = MainPages->count() - 1; Index >= 0; --Index) {
     auto *Page = qobject_cast<TEditorPage *>(MainPages->widget(Index));
-    if (!Page) continue;
+    if (!Page || Page == AKeep) continue;
     if (Page->EditorForm)
       Page->EditorForm->close();
     else if (Page->HelpForm)
       Page->HelpForm->close();
   }
-  return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::BtnPageCloseOthersClick() {
+  if (TEditorPage *Keep = ActivePage()) ClosePages(Keep);
+}
+
+void TFrmPrincipal::BtnPageCopyPathClick() {
+  if (!ActiveEditor() || CurrentEditor()->IsNewFile()) return;
+  QGuiApplication::clipboard()->setText(
+      QDir::toNativeSeparators(QFileInfo(CurrentEditor()->EditorFileName()).absoluteFilePath()));
+}
+
+void TFrmPrincipal::PopupTabGetData() {
+  BtnPageCloseOthers->setEnabled(MainPages->count() > 1);
+  BtnPageCopyPath->setEnabled(ActiveEditor() && !CurrentEditor()->IsNewFile());
 }
 
 void TFrmPrincipal::BtnRecentFilesGetData() {

@@ -1,6 +1,6 @@
 // Everyday work in the main window: the standard keys, files from the command line and from a
 // second start, one tab per file, the window's place, recent files, files changed by other
-// programs.
+// programs, the tab menu and the editor's right click.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
@@ -17,14 +17,18 @@
 #include "tests/uWindowFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +69,12 @@ bool MakeStaleSocket(const QString &APath) {
   const bool Bound = ::bind(Socket, reinterpret_cast<sockaddr *>(&Address), sizeof(Address)) == 0;
   ::close(Socket);
   return Bound && QFileInfo::exists(APath);
+}
+
+QStringList Captions(const QMenu *AMenu) {
+  QStringList Texts;
+  for (const QAction *Action : AMenu->actions()) Texts.append(Action->isSeparator() ? QStringLiteral("|") : Action->text());
+  return Texts;
 }
 
 }  // namespace
@@ -126,6 +136,9 @@ private slots:
   void ModifiedDocumentAsks();
   void DeletedFileLeavesTheDocumentModified();
   void OwnSaveIsNoChange();
+  void TabMenuActsOnTheClickedTab();
+  void MiddleClickClosesATab();
+  void RightClickMovesTheCaretOutsideTheSelection();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -501,6 +514,100 @@ void TTestWorkflow::OwnSaveIsNoChange() {
   QVERIFY(Answerer.Texts.isEmpty());
   QCOMPARE(Document->Memo->Lines(), QStringList({"typing"}));
   QVERIFY(Document->Memo->Modified());
+}
+
+void TTestWorkflow::TabMenuActsOnTheClickedTab() {
+  QCOMPARE(Captions(FWindow->PopupTab),
+           QStringList({"Save", "Save as..", "|", "Close", "Close others", "|", "Copy full path"}));
+  QVERIFY(Open("a.src", "a\r\n"));
+  QVERIFY(Open("b.src", "b\r\n"));
+  FWindow->EditorNew(pftScript);
+  QTabBar *Tabs = FWindow->MainPages->tabBar();
+  const auto RightClick = [Tabs](int AIndex) {
+    const QPoint At = Tabs->tabRect(AIndex).center();
+    QContextMenuEvent Event(QContextMenuEvent::Mouse, At, Tabs->mapToGlobal(At));
+    QApplication::sendEvent(Tabs, &Event);
+  };
+  RightClick(1);
+  QTRY_VERIFY(FWindow->PopupTab->isVisible());
+  QCOMPARE(FWindow->MainPages->currentIndex(), 1);
+  QVERIFY(FWindow->BtnPageCopyPath->isEnabled());
+  FWindow->PopupTab->close();
+  FWindow->BtnPageCopyPath->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(Path("b.src")));
+
+  // A new document has no path to copy.
+  RightClick(2);
+  QTRY_VERIFY(FWindow->PopupTab->isVisible());
+  QVERIFY(!FWindow->BtnPageCopyPath->isEnabled());
+  FWindow->PopupTab->close();
+
+  RightClick(0);
+  QTRY_VERIFY(FWindow->PopupTab->isVisible());
+  FWindow->PopupTab->close();
+  FWindow->BtnPageCloseOthers->trigger();
+  QCOMPARE(TabFiles(), QStringList({Path("a.src")}));
+  RightClick(0);
+  QTRY_VERIFY(FWindow->PopupTab->isVisible());
+  QVERIFY(!FWindow->BtnPageCloseOthers->isEnabled());
+  FWindow->PopupTab->close();
+  FWindow->BtnFileClose->trigger();
+  QCOMPARE(FWindow->MainPages->count(), 0);
+}
+
+void TTestWorkflow::MiddleClickClosesATab() {
+  QVERIFY(Open("a.src", "a\r\n"));
+  TFrmEditor *Modified = Open("b.src", "b\r\n");
+  Modified->Memo->SetText("changed");
+  QVERIFY(Open("c.src", "c\r\n"));
+  QTabBar *Tabs = FWindow->MainPages->tabBar();
+  {
+    TModalScript Script;
+    Script.Then(Script.Press(QMessageBox::Cancel));
+    QTest::mouseClick(Tabs, Qt::MiddleButton, Qt::NoModifier, Tabs->tabRect(1).center());
+    QVERIFY(Script.Done());
+    QCOMPARE(FWindow->MainPages->count(), 3);
+  }
+  {
+    TModalScript Script;
+    Script.Then(Script.Press(QMessageBox::No));
+    QTest::mouseClick(Tabs, Qt::MiddleButton, Qt::NoModifier, Tabs->tabRect(1).center());
+    QVERIFY(Script.Done());
+  }
+  QCOMPARE(TabFiles(), QStringList({Path("a.src"), Path("c.src")}));
+  // The active page stays the active page.
+  QCOMPARE(FWindow->MainPages->currentIndex(), 1);
+  QTest::mouseClick(Tabs, Qt::MiddleButton, Qt::NoModifier, Tabs->tabRect(0).center());
+  QCOMPARE(TabFiles(), QStringList({Path("c.src")}));
+}
+
+void TTestWorkflow::RightClickMovesTheCaretOutsideTheSelection() {
+  FWindow->EditorNew(pftScript);
+  TFrmEditor *Document = FWindow->CurrentEditor();
+  Document->Memo->LoadLines({"alpha", "beta", "gamma", "delta"});
+  Document->Memo->SetSelStart(0, 0);
+  Document->Memo->SetSelEnd(3, 1);
+  const auto PointOf = [Document](int AX, int AY) {
+    const long Position = Document->Memo->positionFromLineIndex(AY, AX);
+    return QPoint(int(Document->Memo->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, Position)) + 1,
+                  int(Document->Memo->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, Position)) + 3);
+  };
+  QWidget *Text = Document->Memo->viewport();
+  // On the selection: it stays for the menu's commands.
+  QTest::mouseClick(Text, Qt::RightButton, Qt::NoModifier, PointOf(2, 0));
+  QTRY_VERIFY(Document->PopupEditor->isVisible());
+  Document->PopupEditor->close();
+  QCOMPARE(Document->Memo->Selection(), QStringLiteral("alpha\r\nbet"));
+
+  // Beside it: the caret goes there, and the menu's command acts on that line.
+  QTest::mouseClick(Text, Qt::RightButton, Qt::NoModifier, PointOf(2, 2));
+  QTRY_VERIFY(Document->PopupEditor->isVisible());
+  QVERIFY(!Document->Memo->hasSelectedText());
+  QCOMPARE(Document->Memo->CurY(), 2);
+  QCOMPARE(Document->Memo->CurX(), 2);
+  FWindow->BtnCodeComment->trigger();
+  Document->PopupEditor->close();
+  QCOMPARE(Document->Memo->Lines(), QStringList({"alpha", "beta", "//gamma", "delta"}));
 }
 
 QTEST_MAIN(TTestWorkflow)
