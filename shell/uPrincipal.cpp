@@ -14,6 +14,8 @@
 #include "shell/uEditorPage.h"
 #include "shell/uWindowPlacement.h"
 
+#include <Qsci/qsciglobal.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <functional>
 #include <QStyle>
@@ -416,6 +419,13 @@ void TFrmPrincipal::FormClose() {
   Settings.Save();
   StoreWindowMemory();
 }
+
+QString TFrmPrincipal::AboutText() {
+  return QStringLiteral("VEK Scripter\nVersion %1\n\nThe editor for VEKScript.\n\nQt %2\nQScintilla %3")
+      .arg(QStringLiteral(VEK_VERSION), QString::fromLatin1(qVersion()), QStringLiteral(QSCINTILLA_VERSION_STR));
+}
+
+void TFrmPrincipal::BtnAboutClick() { QMessageBox::about(this, QStringLiteral("About VEK Scripter"), AboutText()); }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *AEvent) {
   if (!FormCloseQuery()) {

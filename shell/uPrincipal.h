@@ -75,6 +75,9 @@ public:
   void BtnPageCloseOthersClick();
   // The active document's file name, with its folder, onto the clipboard.
   void BtnPageCopyPathClick();
+  // The program's name and version, and those of Qt and QScintilla in use.
+  void BtnAboutClick();
+  static QString AboutText();
 
   // The "Recent Files" pane of the application menu, filled each time the menu opens. A click
   // opens the file; one that is gone says so and leaves the list.
@@ -133,7 +136,7 @@ public:
   QAction *BtnExplorerExpand, *BtnExplorerCollapse, *BtnExplorerMakeRoot, *BtnExplorerRestoreRoot,
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
   QAction *BtnToolsColorPalette, *BtnToolsHexConversor;
-  QAction *BtnPageNext, *BtnPagePrevious, *BtnPageCloseOthers, *BtnPageCopyPath;
+  QAction *BtnPageNext, *BtnPagePrevious, *BtnPageCloseOthers, *BtnPageCopyPath, *BtnAbout;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;

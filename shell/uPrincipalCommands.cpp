@@ -160,6 +160,8 @@ const TCommand CCommands[] = {
      csEnabled, OnWindow(&TFrmPrincipal::BtnPageCloseOthersClick)},
     {&TFrmPrincipal::BtnPageCopyPath, "BtnPageCopyPath", "Copy full path", "", "", CNoImage, "Default", csEnabled,
      OnWindow(&TFrmPrincipal::BtnPageCopyPathClick)},
+    {&TFrmPrincipal::BtnAbout, "BtnAbout", "About", "Show the version of the program and of its parts", "", 41,
+     "Default", csEnabled, OnWindow(&TFrmPrincipal::BtnAboutClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
@@ -234,7 +236,8 @@ void TFrmPrincipal::CreateRibbon() {
   TRibbonApplicationMenu *Menu = MainRibbon->ApplicationMenu();
   Menu->setObjectName("MainAppMenu");
   Menu->AddAction(BtnFileNew, DescriptionOf(BtnFileNew), PopupNewFile);
-  for (QAction *Action : {BtnFileOpen, BtnFileSave, BtnFileSaveAs}) Menu->AddAction(Action, DescriptionOf(Action));
+  for (QAction *Action : {BtnFileOpen, BtnFileSave, BtnFileSaveAs, BtnAbout})
+    Menu->AddAction(Action, DescriptionOf(Action));
   Menu->AddFooterAction(BtnSettings);
   Menu->AddFooterAction(BtnExit);
   Menu->SetExtraPaneHeader(QStringLiteral("Recent Files"));

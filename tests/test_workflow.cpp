@@ -1,6 +1,6 @@
 // Everyday work in the main window: the standard keys, files from the command line and from a
 // second start, one tab per file, the window's place, recent files, files changed by other
-// programs, the tab menu and the editor's right click.
+// programs, the tab menu, the editor's right click and About.
 
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
@@ -16,6 +16,7 @@
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
+#include <Qsci/qsciglobal.h>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -139,6 +140,7 @@ private slots:
   void TabMenuActsOnTheClickedTab();
   void MiddleClickClosesATab();
   void RightClickMovesTheCaretOutsideTheSelection();
+  void AboutNamesTheVersions();
 };
 
 void TTestWorkflow::KeysReachTheirCommandsFromTheText_data() {
@@ -608,6 +610,21 @@ void TTestWorkflow::RightClickMovesTheCaretOutsideTheSelection() {
   FWindow->BtnCodeComment->trigger();
   Document->PopupEditor->close();
   QCOMPARE(Document->Memo->Lines(), QStringList({"alpha", "beta", "//gamma", "delta"}));
+}
+
+void TTestWorkflow::AboutNamesTheVersions() {
+  bool InMenu = false;
+  for (const QToolButton *Entry : FWindow->MainRibbon->ApplicationMenu()->findChildren<QToolButton *>())
+    InMenu = InMenu || Entry->defaultAction() == FWindow->BtnAbout;
+  QVERIFY(InMenu);
+  TModalScript Script;
+  Script.Then(Script.Press(QMessageBox::Ok));
+  FWindow->BtnAbout->trigger();
+  QVERIFY(Script.Done());
+  const QString Text = Script.Texts.value(0);
+  QVERIFY2(Text.startsWith("VEK Scripter\nVersion "), qPrintable(Text));
+  QVERIFY2(Text.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(Text));
+  QVERIFY2(Text.contains(QStringLiteral("QScintilla " QSCINTILLA_VERSION_STR)), qPrintable(Text));
 }
 
 QTEST_MAIN(TTestWorkflow)
