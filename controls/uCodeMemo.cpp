@@ -814,10 +814,23 @@ void TCodeMemo::PassWithoutSelectionModifiers(QMouseEvent *AEvent, THandler AHan
 }
 
 void TCodeMemo::mousePressEvent(QMouseEvent *AEvent) {
+  if (AEvent->button() == Qt::RightButton) MoveCaretForMenu(AEvent->position().toPoint());
   const bool CtrlClick = AEvent->button() == Qt::LeftButton && AEvent->modifiers() == Qt::ControlModifier;
   PassWithoutSelectionModifiers(AEvent, [this](QMouseEvent *APlain) { QsciScintilla::mousePressEvent(APlain); });
   // The caret is at the clicked place by now.
   if (CtrlClick) emit MemoCtrlClick();
+}
+
+void TCodeMemo::MoveCaretForMenu(const QPoint &APoint) {
+  // The context menu's commands act at the caret: a click beside the selection is where the user
+  // means them to act, a click on it keeps the selection for them.
+  const long Position = Sci(SCI_POSITIONFROMPOINT, APoint.x(), APoint.y());
+  const long Start = Sci(SCI_GETSELECTIONSTART);
+  const long End = Sci(SCI_GETSELECTIONEND);
+  if (Start != End && Position >= Start && Position <= End) return;
+  TEditBatch Batch(*this);
+  Sci(SCI_GOTOPOS, Position);
+  ForgetCaretColumn();
 }
 
 void TCodeMemo::mouseMoveEvent(QMouseEvent *AEvent) {

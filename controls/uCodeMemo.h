@@ -213,6 +213,8 @@ protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
 private:
+  // A right click puts the caret where it was made, unless it was made on the selection.
+  void MoveCaretForMenu(const QPoint &APoint);
   // Holds back the change and caret signals of an operation until its outermost part ends, so a
   // compound edit reports once and callers see the reports before the operation returns.
   class TEditBatch {

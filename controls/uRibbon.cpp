@@ -622,6 +622,44 @@ protected:
   }
 };
 
+// An entry of the application menu's right pane: a small picture, the action's caption and, under
+// it in a quieter colour, its description; both cut short with "..." when the pane is narrow.
+class TRibbonPaneEntry : public TRibbonButton {
+public:
+  TRibbonPaneEntry(QAction *AAction, const QString &ADescription, QWidget *AParent) : TRibbonButton(AParent) {
+    setObjectName(QStringLiteral("RibbonApplicationMenuPaneEntry"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setDefaultAction(AAction);
+    setAccessibleDescription(ADescription);
+  }
+
+  QSize sizeHint() const override {
+    const int Caption = fontMetrics().horizontalAdvance(text());
+    const int Description = fontMetrics().horizontalAdvance(accessibleDescription());
+    return {4 + 16 + 6 + std::max(Caption, Description) + 6, 2 * fontMetrics().height() + 8};
+  }
+  QSize minimumSizeHint() const override { return {4 + 16 + 6 + 6, sizeHint().height()}; }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter Painter(this);
+    const TRibbonColors Colors = ColorsFor(this);
+    PaintState(Painter, Colors);
+    PaintIcon(Painter, {4, (height() - 16) / 2});
+    const QColor Text = TextColor(Colors);
+    const int Left = 4 + 16 + 6;
+    const int Width = width() - Left - 6;
+    const int LineHeight = fontMetrics().height();
+    const int Top = (height() - 2 * LineHeight) / 2;
+    Painter.setPen(Text);
+    Painter.drawText(QRect(Left, Top, Width, LineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, Width));
+    Painter.setPen(Mix(Text, Colors.Body, 0.35));
+    Painter.drawText(QRect(Left, Top + LineHeight, Width, LineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(accessibleDescription(), Qt::ElideMiddle, Width));
+  }
+};
+
 // The coloured button at the left of the top row that opens the application menu.
 class TRibbonApplicationButton : public QToolButton {
 public:
@@ -991,7 +1029,22 @@ QString TRibbonApplicationMenu::ExtraPaneHeader() const { return FExtraPaneHeade
 
 void TRibbonApplicationMenu::SetExtraPaneWidthRatio(double ARatio) { FExtraPaneWidthRatio = ARatio; }
 
+void TRibbonApplicationMenu::SetExtraPaneActions(const QList<QAction *> &AActions, const QStringList &ADescriptions) {
+  for (QWidget *Entry : ExtraPaneEntries()) delete Entry;
+  auto *Extra = static_cast<QVBoxLayout *>(FExtraPane->layout());
+  for (int Index = 0; Index < AActions.size(); ++Index) {
+    auto *Entry = new TRibbonPaneEntry(AActions[Index], ADescriptions.value(Index), FExtraPane);
+    connect(Entry, &QToolButton::clicked, this, &QWidget::close);
+    Extra->insertWidget(Extra->count() - 1, Entry);
+  }
+}
+
+QList<QToolButton *> TRibbonApplicationMenu::ExtraPaneEntries() const {
+  return FExtraPane->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void TRibbonApplicationMenu::Popup(const QPoint &AGlobalPos) {
+  emit AboutToShow();
   // The panes are measured here, once they hold everything, rather than as entries arrive.
   // The header sits on a pane painted in the ribbon's colours, which may differ from the palette.
   QPalette Palette = FExtraPaneHeader->palette();

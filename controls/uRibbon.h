@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 #include <QWidget>
 
@@ -114,9 +115,17 @@ public:
   // The right pane's width as a multiple of the left pane's.
   void SetExtraPaneWidthRatio(double ARatio);
   double ExtraPaneWidthRatio() const { return FExtraPaneWidthRatio; }
+  // The right pane's entries, below its header: one per action, with the description under the
+  // caption. Replaces the entries set before; a click runs the action and closes the menu.
+  void SetExtraPaneActions(const QList<QAction *> &AActions, const QStringList &ADescriptions);
+  QList<QToolButton *> ExtraPaneEntries() const;
   // A press on AOpener closes the menu without reopening it.
   void SetOpener(QWidget *AOpener) { FOpener = AOpener; }
   void Popup(const QPoint &AGlobalPos);
+
+signals:
+  // The menu is about to open: the time to fill a pane whose entries change.
+  void AboutToShow();
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -107,7 +108,9 @@ void TFrmEditor::OpenFile(const QString &AFileName) {
   // Folders, pipes and devices are refused by the read itself.
   if (!QFileInfo::exists(AFileName))
     throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
-  // Read first: a document never carries a file's name without its text.
+  // Read first: a document never carries a file's name without its text. The stamp is taken
+  // before reading, so a change made during the read is still noticed.
+  const TDiskStamp Stamp = TDiskStamp::Of(AFileName);
   TTextEncoding Encoding = teAnsi;
   bool FalseMark = false;
   const QString Text = ReadTextFile(AFileName, &Encoding, &FalseMark);
@@ -121,6 +124,43 @@ void TFrmEditor::OpenFile(const QString &AFileName) {
                                             "that encoding. It was read in the 8-bit code page with every byte as it "
                                             "is, mark included, and is saved the same way.")
                                  .arg(QFileInfo(AFileName).fileName()));
+  WatchFile(AFileName, Stamp);
+}
+
+void TFrmEditor::WatchFile(const QString &AFileName, const TDiskStamp &AStamp) {
+  FDiskStamp = AStamp;
+  TDiskWatch::Instance().Watch(this, AFileName, [this] { RunGuarded([this] { DiskFileChanged(); }); });
+}
+
+void TFrmEditor::DiskFileChanged() {
+  const TDiskStamp Stamp = TDiskStamp::Of(FFileName);
+  // The document's own save, or a change the user has already answered.
+  if (Stamp == FDiskStamp) return;
+  FDiskStamp = Stamp;
+  if (!Stamp.Exists) {
+    Memo->SetModified(true);
+    return;
+  }
+  if (!Memo->Modified()) return ReloadFile();
+  QMessageBox Question(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                       QStringLiteral("The file \"%1\" was changed by another program.\n\n"
+                                      "Reload it and lose the changes made here, or keep the text as it is here?")
+                           .arg(FFileName),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  Question.button(QMessageBox::Yes)->setText(QStringLiteral("Reload"));
+  Question.button(QMessageBox::No)->setText(QStringLiteral("Keep my text"));
+  Question.setDefaultButton(QMessageBox::No);
+  Question.setTextFormat(Qt::PlainText);
+  if (Question.exec() == QMessageBox::Yes) ReloadFile();
+}
+
+void TFrmEditor::ReloadFile() {
+  const int Line = Memo->CurY();
+  const int Column = Memo->CurX();
+  const int FirstVisible = Memo->firstVisibleLine();
+  OpenFile(FFileName);
+  Memo->SetCursor(Column, Line);
+  Memo->setFirstVisibleLine(FirstVisible);
 }
 
 bool TFrmEditor::WriteDocument(const QString &AFileName) {
@@ -131,10 +171,12 @@ bool TFrmEditor::WriteDocument(const QString &AFileName) {
   const std::optional<TTextEncoding> Encoding = ChooseSaveEncoding(this, AFileName, Lines, FEncoding);
   if (!Encoding) return false;
   WriteTextLines(AFileName, Lines, *Encoding);
+  WatchFile(AFileName, TDiskStamp::Of(AFileName));
   FEncoding = *Encoding;
   Memo->SetModified(false);
   Memo->ClearModified();
   MemoStatusChange();
+  emit FileWritten(AFileName);
   return true;
 }
 

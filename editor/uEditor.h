@@ -4,6 +4,7 @@
 
 #include "common/uCommon.h"
 #include "common/uTextFile.h"
+#include "controls/uDiskWatch.h"
 
 #include <QHash>
 #include <QSet>
@@ -123,6 +124,15 @@ signals:
 
 public:
 
+  // The file changed on disk since it was last read or written here. Unmodified, the document
+  // reads it again, the caret staying on its line; modified, the user chooses between the file
+  // and the text. A file deleted leaves the document modified, so a save makes it again.
+  void DiskFileChanged();
+
+signals:
+  // The document's text was written to AFileName.
+  void FileWritten(const QString &AFileName);
+
 protected:
   void showEvent(QShowEvent *AEvent) override;
   void closeEvent(QCloseEvent *AEvent) override;
@@ -141,6 +151,11 @@ private:
   // written so again, and anything else in the code page unless it cannot hold the text.
   bool WriteDocument(const QString &AFileName);
 
+  // Reads the file again; the caret stays on its line and the view where it was.
+  void ReloadFile();
+  // From now on changes of AFileName on disk, since it was as AStamp says, are noticed.
+  void WatchFile(const QString &AFileName, const TDiskStamp &AStamp);
+
   void MemoChange();
   void MemoStatusChange();
   void MemoMouseUp(Qt::MouseButton AButton, const QPoint &AGlobalPos);
@@ -151,6 +166,8 @@ private:
   QString FFileName;
   bool FIsNewFile = false;
   TTextEncoding FEncoding = teAnsi;
+  // The file as it was when last read or written here.
+  TDiskStamp FDiskStamp;
   TEditorInfoEvent FOnInfoChanged;
   TCompletion *FCompletion = nullptr;
   TScriptWatch *FScriptWatch = nullptr;

@@ -5,6 +5,7 @@
 #include "common/uTextFile.h"
 #include "controls/uCursors.h"
 #include "controls/uIconTable.h"
+#include "controls/uIniFile.h"
 #include "controls/uRibbon.h"
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
@@ -12,6 +13,10 @@
 #include "editor/uDefinitions.h"
 #include "editor/uVocabulary.h"
 #include "settings/uSettings.h"
+#include "shell/uEditorPage.h"
+#include "shell/uWindowPlacement.h"
+
+#include <Qsci/qsciglobal.h>
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +27,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <functional>
 #include <QStyle>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -38,6 +46,9 @@
 namespace {
 
 constexpr int CDesignedPanelWidth = 210;
+// The window's place is a key of this program's own beside the settings of the same section.
+const QString CBoundsSection = QStringLiteral("SYSTEM");
+const QString CBoundsKey = QStringLiteral("WindowBounds");
 constexpr int CCornerButtonSize = 22;
 const QSize CDesignedClientSize(1016, 666);
 
@@ -62,13 +73,29 @@ public:
   QSize sizeHint() const override { return AtLeastButtonHigh(QTabBar::sizeHint()); }
   QSize minimumSizeHint() const override { return AtLeastButtonHigh(QTabBar::minimumSizeHint()); }
 
+  // Called with the index of a tab the middle button was clicked on.
+  std::function<void(int)> OnMiddleClick;
+
+protected:
+  void mouseReleaseEvent(QMouseEvent *AEvent) override {
+    const int Index = tabAt(AEvent->position().toPoint());
+    if (AEvent->button() == Qt::MiddleButton && Index >= 0 && OnMiddleClick) {
+      OnMiddleClick(Index);
+      return;
+    }
+    QTabBar::mouseReleaseEvent(AEvent);
+  }
+
 private:
   static QSize AtLeastButtonHigh(QSize ASize) { return ASize.expandedTo(QSize(0, CCornerButtonSize + 2)); }
 };
 
 class TPageControl : public QTabWidget {
 public:
-  explicit TPageControl(QWidget *AOwner) : QTabWidget(AOwner) { setTabBar(new TPageTabBar(this)); }
+  explicit TPageControl(QWidget *AOwner) : QTabWidget(AOwner), PageTabBar(new TPageTabBar(this)) {
+    setTabBar(PageTabBar);
+  }
+  TPageTabBar *PageTabBar;
 };
 
 QGroupBox *BoldGroupBox(const QString &ACaption, const char *AName, QWidget *AOwner) {
@@ -197,8 +224,20 @@ void TFrmPrincipal::CreateCodeBlocks() {
 }
 
 void TFrmPrincipal::CreateLayout() {
-  MainPages = new TPageControl(this);
+  auto *PageControl = new TPageControl(this);
+  MainPages = PageControl;
   MainPages->setObjectName("MainPages");
+  // A right click on a tab opens the tab menu for that tab's page, a middle click closes it.
+  PageControl->PageTabBar->OnMiddleClick = [this](int AIndex) {
+    RunGuarded([&] { ClosePage(qobject_cast<TEditorPage *>(MainPages->widget(AIndex))); });
+  };
+  PageControl->PageTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PageControl->PageTabBar, &QWidget::customContextMenuRequested, this, [this, PageControl](const QPoint &APos) {
+    const int Index = PageControl->PageTabBar->tabAt(APos);
+    if (Index < 0) return;
+    MainPages->setCurrentIndex(Index);
+    PopupTab->popup(PageControl->PageTabBar->mapToGlobal(APos));
+  });
   MainPages->setDocumentMode(true);
   MainPages->setMovable(false);
   MainPages->setFocusPolicy(Qt::NoFocus);
@@ -276,6 +315,7 @@ void TFrmPrincipal::SetPanelWidths(int AExplorerWidth, int ACodeBlocksWidth) {
 }
 
 void TFrmPrincipal::FormCreate() {
+  ApplyWindowMemory();
   // Errors here come before the message loop runs, so they are shown here; the rest of the
   // start-up is skipped and the window keeps its designed layout.
   try {
@@ -302,6 +342,29 @@ void TFrmPrincipal::CreateConfigFiles() {
   }
   for (const QString &Name : WordListFileNames())
     if (!QFileInfo::exists(Base + Name)) WriteTextLines(Base + Name, InitialWordList(Name));
+}
+
+void TFrmPrincipal::ApplyWindowMemory() {
+  const TIniFile Ini(TSettings::FilePath());
+  FRecentFiles.Load(Ini);
+  std::optional<QRect> Bounds = BoundsFromText(Ini.ReadString(CBoundsSection, CBoundsKey, QString()));
+  if (!Bounds) return;
+  // Placed at the size the window will take, which is never below its smallest.
+  Bounds->setSize(Bounds->size().expandedTo(minimumSizeHint()));
+  QList<QRect> Screens;
+  for (const QScreen *Screen : QGuiApplication::screens()) Screens.append(Screen->availableGeometry());
+  setGeometry(PlaceOnScreens(*Bounds, Screens));
+}
+
+void TFrmPrincipal::StoreWindowMemory() const {
+  // A settings file that could not be read, or a folder that could not be made, is left alone,
+  // as the settings themselves are.
+  if (!TSettings::SavingBlocked().isEmpty()) return;
+  TIniFile Ini(TSettings::FilePath());
+  // The place of the normal window, also while it is maximised or minimised.
+  Ini.WriteString(CBoundsSection, CBoundsKey, BoundsToText(normalGeometry()));
+  FRecentFiles.Save(Ini);
+  Ini.UpdateFile();
 }
 
 void TFrmPrincipal::ApplyLayoutSettings() {
@@ -376,7 +439,15 @@ void TFrmPrincipal::FormClose() {
   Settings.CodeBlocksWidth = CodeBlocksWidth();
   Settings.MainWindowState = StoredWindowState();
   Settings.Save();
+  StoreWindowMemory();
 }
+
+QString TFrmPrincipal::AboutText() {
+  return QStringLiteral("VEK Scripter\nVersion %1\n\nThe editor for VEKScript.\n\nQt %2\nQScintilla %3")
+      .arg(QStringLiteral(VEK_VERSION), QString::fromLatin1(qVersion()), QStringLiteral(QSCINTILLA_VERSION_STR));
+}
+
+void TFrmPrincipal::BtnAboutClick() { QMessageBox::about(this, QStringLiteral("About VEK Scripter"), AboutText()); }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *AEvent) {
   if (!FormCloseQuery()) {

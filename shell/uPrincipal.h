@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "common/uCommon.h"
+#include "settings/uRecentFiles.h"
 
 class QAction;
 class QGroupBox;
@@ -38,10 +39,14 @@ public:
 
   // Pages.
   void EditorNew(TVEKFileType AFileType);
+  // A file that is already open (under any name that leads to the same file) only has its tab
+  // activated.
   void EditorOpen(const QString &AFileName);
   // The files the desktop hands to the program ("Open with", a double click on a script): each
   // opens as the Open command opens it; one that cannot be opened is reported and the next opens.
   void OpenFiles(const QStringList &AFileNames);
+  // Files a later start of the program handed over: opened, and the window comes to the front.
+  void OpenHandedOverFiles(const QStringList &AFileNames);
   bool ActiveEditor() const;
   bool ActiveHelp() const;
   // The active page's editor; raises an error when the active page holds none.
@@ -64,6 +69,30 @@ public:
   void BtnFileNewINCClick();
   void BtnFileNewCFGClick();
   void BtnFileOpenClick();
+  // Closes the active page, as its close button does.
+  void BtnFileCloseClick();
+  // The page after (before) the active one, round from the last to the first.
+  void BtnPageNextClick();
+  void BtnPagePreviousClick();
+  // Every page but the active one is asked to close, from the last to the first.
+  void BtnPageCloseOthersClick();
+  // The active document's file name, with its folder, onto the clipboard.
+  void BtnPageCopyPathClick();
+  // The program's name and version, and those of Qt and QScintilla in use.
+  void BtnAboutClick();
+  static QString AboutText();
+
+  // The "Recent Files" pane of the application menu, filled each time the menu opens. A click
+  // opens the file; one that is gone says so and leaves the list.
+  void BtnRecentFilesGetData();
+  void BtnRecentFilesClick(const QString &AFileName);
+  const TRecentFiles &RecentFiles() const { return FRecentFiles; }
+
+  // A page is asked to close, as the close button asks the active one; true when it closed.
+  bool ClosePage(TEditorPage *APage);
+  // The tab menu, opened on the page whose tab was clicked: its entries are enabled where they
+  // can act on that page.
+  void PopupTabGetData();
 
   // Tools: each opens on the active document's selection and puts its text in place of it.
   void BtnToolsColorPaletteClick();
@@ -97,10 +126,12 @@ public:
   // "Go to bookmark": the active editor's bookmarks, in the order they were set, each with its line.
   QMenu *BtnSearchGoToBookmark;
   QMenu *PopupPaste;
+  // Opened by a right click on a tab, for that tab's page.
+  QMenu *PopupTab;
 
   // Command items; every placement of an item shares its caption, shortcut, state and handler.
   QAction *BtnFileNew, *BtnFileNewSRC, *BtnFileNewINC, *BtnFileNewCFG, *BtnFileOpen, *BtnFileSave,
-      *BtnFileSaveAs;
+      *BtnFileSaveAs, *BtnFileClose;
   QAction *BtnEditUndo, *BtnEditRedo, *BtnEditSelectAll, *BtnEditCut, *BtnEditCopy, *BtnEditDelete, *BtnEditPaste,
       *BtnEditPasteAtCurrentPosition, *BtnEditPasteCurrent, *BtnEditPasteBegin, *BtnEditPasteEnd;
   QAction *dxBarLargeButton17, *dxBarLargeButton19, *dxBarLargeButton20, *dxBarLargeButton21, *dxBarLargeButton18,
@@ -112,6 +143,7 @@ public:
       *BtnExplorerShowSRC, *BtnExplorerShowINC, *BtnExplorerShowCFG;
   QAction *BtnToolsColorPalette, *BtnToolsHexConversor, *BtnToolsLearn;
   QAction *BtnSearchGoToDefinition, *BtnSearchGoBack;
+  QAction *BtnPageNext, *BtnPagePrevious, *BtnPageCloseOthers, *BtnPageCopyPath, *BtnAbout;
 
   // The width of each side panel; assigning lays the splitters out again.
   int ExplorerWidth() const;
@@ -155,11 +187,22 @@ private:
   void CreateLayout();
   void RefreshCommandIcons();
   TEditorPage *ActivePage() const;
+  // The page whose document is the file AFileName names, or none.
+  TEditorPage *PageOfFile(const QString &AFileName) const;
   // Wires a new editor page to the window: its reports and its context menu.
   void AttachEditorPage(TEditorPage *APage);
   void FillPagesList(QMenu *AMenu);
   // The editor's context menu, made of the window's command items.
   void FillEditorMenu(QMenu *AMenu);
+
+  // Every page but AKeep is asked to close, from the last to the first; refusals stay.
+  void ClosePages(const TEditorPage *AKeep);
+  // The window's place and the recent files as the last close left them, and storing them.
+  void ApplyWindowMemory();
+  void StoreWindowMemory() const;
+  TRecentFiles FRecentFiles;
+  // The entries of the "Recent Files" pane as it was last filled.
+  QList<QAction *> FRecentActions;
 
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;

@@ -56,7 +56,7 @@ struct TCommand {
 // Every command item once, with what it runs; the application menu, the ribbon, the toolbars and
 // the context menu only place these.
 const TCommand CCommands[] = {
-    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "", 0, "File", csEnabled,
+    {&TFrmPrincipal::BtnFileNew, "BtnFileNew", "New", "Create a new empty file", "Ctrl+N", 0, "File", csEnabled,
      OnWindow(&TFrmPrincipal::BtnFileNewSRCClick)},
     {&TFrmPrincipal::BtnFileNewSRC, "BtnFileNewSRC", "VEK Script", "Create a new SRC file", "", 1, "File", csEnabled,
      OnWindow(&TFrmPrincipal::BtnFileNewSRCClick)},
@@ -64,12 +64,14 @@ const TCommand CCommands[] = {
      OnWindow(&TFrmPrincipal::BtnFileNewINCClick)},
     {&TFrmPrincipal::BtnFileNewCFG, "BtnFileNewCFG", "VEK Config", "Create a new CFG file", "", 3, "File", csEnabled,
      OnWindow(&TFrmPrincipal::BtnFileNewCFGClick)},
-    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "", 4, "File", csEnabled,
+    {&TFrmPrincipal::BtnFileOpen, "BtnFileOpen", "Open", "Open an existing file", "Ctrl+O", 4, "File", csEnabled,
      OnWindow(&TFrmPrincipal::BtnFileOpenClick)},
-    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "", 5, "File", csDisabled,
+    {&TFrmPrincipal::BtnFileSave, "BtnFileSave", "Save", "Save the active file", "Ctrl+S", 5, "File", csDisabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.SaveFile(); })},
-    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "", 6, "File",
-     csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.SaveFileAs(); })},
+    {&TFrmPrincipal::BtnFileSaveAs, "BtnFileSaveAs", "Save as..", "Save the active file as a new name", "Ctrl+Shift+S", 6,
+     "File", csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.SaveFileAs(); })},
+    {&TFrmPrincipal::BtnFileClose, "BtnFileClose", "Close", "Close the active page", "Ctrl+W; Ctrl+F4", CNoImage,
+     "File", csEnabled, OnWindow(&TFrmPrincipal::BtnFileCloseClick)},
 
     {&TFrmPrincipal::BtnEditUndo, "BtnEditUndo", "Undo", "", "", 7, "Edit", csEnabled,
      OnEditor([](TFrmEditor &AEditor) { AEditor.Undo(); })},
@@ -103,9 +105,9 @@ const TCommand CCommands[] = {
      CNothing},
     {&TFrmPrincipal::dxBarLargeButton18, "dxBarLargeButton18", "Replace text", "", "Ctrl+R", 21, "Search", csEnabled,
      CNothing},
-    {&TFrmPrincipal::BtnSearchGoToLine, "BtnSearchGoToLine", "Go to line", "", "", 37, "Search", csEnabled,
+    {&TFrmPrincipal::BtnSearchGoToLine, "BtnSearchGoToLine", "Go to line", "", "Ctrl+G", 37, "Search", csEnabled,
      OnWindow(&TFrmPrincipal::BtnSearchGoToLineClick)},
-    {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "", 38, "Search", csEnabled,
+    {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "Ctrl+B", 38, "Search", csEnabled,
      OnWindow(&TFrmPrincipal::BtnSearchSaveBookmarkClick)},
     {&TFrmPrincipal::BtnSearchClearBookmarks, "BtnSearchClearBookmarks", "Clear bookmarks", "", "", CNoImage,
      "Search", csEnabled, OnEditor([](TFrmEditor &AEditor) { AEditor.ClearBookmarks(); })},
@@ -129,7 +131,7 @@ const TCommand CCommands[] = {
 
     {&TFrmPrincipal::BtnSettings, "BtnSettings", "Settings", "", "", 25, "Application", csEnabled,
      OnWindow(&TFrmPrincipal::BtnSettingsClick)},
-    {&TFrmPrincipal::BtnExit, "BtnExit", "Exit", "", "", 26, "Application", csEnabled,
+    {&TFrmPrincipal::BtnExit, "BtnExit", "Exit", "", "Ctrl+Q", 26, "Application", csEnabled,
      OnWindow(&TFrmPrincipal::BtnExitClick)},
 
     {&TFrmPrincipal::BtnExplorerExpand, "BtnExplorerExpand", "Expand all", "", "", 31, "File Explorer", csEnabled,
@@ -159,6 +161,18 @@ const TCommand CCommands[] = {
     {&TFrmPrincipal::BtnToolsLearn, "BtnToolsLearn", "Learn from scripts",
      "Adds the functions, constants and modules of a folder's scripts to the word lists", "", 42, "Tools", csEnabled,
      OnWindow(&TFrmPrincipal::BtnToolsLearnClick)},
+
+    // Shift+Tab arrives as Backtab, so the previous page answers to both forms.
+    {&TFrmPrincipal::BtnPageNext, "BtnPageNext", "Next page", "", "Ctrl+Tab", CNoImage, "Default", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnPageNextClick)},
+    {&TFrmPrincipal::BtnPagePrevious, "BtnPagePrevious", "Previous page", "", "Ctrl+Shift+Tab; Ctrl+Shift+Backtab",
+     CNoImage, "Default", csEnabled, OnWindow(&TFrmPrincipal::BtnPagePreviousClick)},
+    {&TFrmPrincipal::BtnPageCloseOthers, "BtnPageCloseOthers", "Close others", "", "", CNoImage, "Default",
+     csEnabled, OnWindow(&TFrmPrincipal::BtnPageCloseOthersClick)},
+    {&TFrmPrincipal::BtnPageCopyPath, "BtnPageCopyPath", "Copy full path", "", "", CNoImage, "Default", csEnabled,
+     OnWindow(&TFrmPrincipal::BtnPageCopyPathClick)},
+    {&TFrmPrincipal::BtnAbout, "BtnAbout", "About", "Show the version of the program and of its parts", "", 41,
+     "Default", csEnabled, OnWindow(&TFrmPrincipal::BtnAboutClick)},
 };
 
 // Runs a command; an error it raises is shown and stops there.
@@ -177,8 +191,12 @@ void TFrmPrincipal::CreateCommands() {
   for (const TCommand &Command : CCommands) {
     auto *Action = new QAction(QString::fromUtf8(Command.Caption), this);
     Action->setObjectName(QString::fromUtf8(Command.Name));
-    Action->setToolTip(Action->text());
     Action->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(Command.Shortcut)));
+    // The tip names the key, as the item's caption does not.
+    Action->setToolTip(Action->shortcut().isEmpty()
+                           ? Action->text()
+                           : QStringLiteral("%1 (%2)").arg(Action->text(),
+                                                           Action->shortcut().toString(QKeySequence::NativeText)));
     Action->setEnabled(Command.Start != csDisabled);
     Action->setCheckable(Command.Start == csToggleDown);
     Action->setChecked(Command.Start == csToggleDown);
@@ -201,6 +219,15 @@ void TFrmPrincipal::CreateCommands() {
   BtnSearchGoToBookmark->setObjectName("BtnSearchGoToBookmark");
   connect(BtnSearchGoToBookmark, &QMenu::aboutToShow, this, Guarded([this] { BtnSearchBookmarksGetData(); }));
 
+  PopupTab = new QMenu(this);
+  PopupTab->setObjectName("PopupTab");
+  PopupTab->addActions({BtnFileSave, BtnFileSaveAs});
+  PopupTab->addSeparator();
+  PopupTab->addActions({BtnFileClose, BtnPageCloseOthers});
+  PopupTab->addSeparator();
+  PopupTab->addAction(BtnPageCopyPath);
+  connect(PopupTab, &QMenu::aboutToShow, this, Guarded([this] { PopupTabGetData(); }));
+
   PopupPaste = new QMenu(this);
   PopupPaste->setObjectName("PopupPaste");
   PopupPaste->addSection(QStringLiteral("Select a location to paste"));
@@ -220,11 +247,13 @@ void TFrmPrincipal::CreateRibbon() {
   TRibbonApplicationMenu *Menu = MainRibbon->ApplicationMenu();
   Menu->setObjectName("MainAppMenu");
   Menu->AddAction(BtnFileNew, DescriptionOf(BtnFileNew), PopupNewFile);
-  for (QAction *Action : {BtnFileOpen, BtnFileSave, BtnFileSaveAs}) Menu->AddAction(Action, DescriptionOf(Action));
+  for (QAction *Action : {BtnFileOpen, BtnFileSave, BtnFileSaveAs, BtnAbout})
+    Menu->AddAction(Action, DescriptionOf(Action));
   Menu->AddFooterAction(BtnSettings);
   Menu->AddFooterAction(BtnExit);
   Menu->SetExtraPaneHeader(QStringLiteral("Recent Files"));
   Menu->SetExtraPaneWidthRatio(1.5);
+  connect(Menu, &TRibbonApplicationMenu::AboutToShow, this, Guarded([this] { BtnRecentFilesGetData(); }));
 
   MainRibbon->AddQuickAccessAction(BtnEditUndo);
   MainRibbon->AddQuickAccessAction(BtnEditRedo);

@@ -17,17 +17,6 @@ namespace {
 // How long a message about a jump stays in the status bar.
 constexpr int CMessageMs = 5000;
 
-// The page of an open document with this file, or none.
-TEditorPage *PageOfFile(QTabWidget *APages, const QString &AFileName) {
-  const QString Wanted = QFileInfo(AFileName).canonicalFilePath();
-  for (int Index = 0; Index < APages->count(); ++Index)
-    if (auto *Page = qobject_cast<TEditorPage *>(APages->widget(Index));
-        Page && Page->EditorForm && !Page->EditorForm->IsNewFile() &&
-        QFileInfo(Page->EditorForm->EditorFileName()).canonicalFilePath() == Wanted)
-      return Page;
-  return nullptr;
-}
-
 QString PlaceText(const TDefinitionPlace &APlace) {
   const QString Where = APlace.FileName.isEmpty() ? QStringLiteral("this document") : QFileInfo(APlace.FileName).fileName();
   return QStringLiteral("%1    (%2, line %3)").arg(DeclarationText(APlace.Declaration), Where).arg(APlace.Declaration.Line + 1);
@@ -64,12 +53,8 @@ void TFrmPrincipal::BtnSearchGoToDefinitionClick() {
 }
 
 void TFrmPrincipal::JumpToDefinition(const TDefinitionPlace &APlace) {
-  if (!APlace.FileName.isEmpty()) {
-    if (TEditorPage *Open = PageOfFile(MainPages, APlace.FileName))
-      MainPages->setCurrentWidget(Open);
-    else
-      EditorOpen(APlace.FileName);
-  }
+  // A file already open only has its tab activated.
+  if (!APlace.FileName.isEmpty()) EditorOpen(APlace.FileName);
   TFrmEditor *Editor = CurrentEditor();
   Editor->Memo->SetCursor(0, APlace.Declaration.Line);
   Editor->Memo->setFocus();

@@ -5,6 +5,8 @@
 
 #include "common/uApplication.h"
 #include "controls/uCodeMemo.h"
+#include "controls/uIconTable.h"
+#include "controls/uRibbon.h"
 #include "controls/uStatusBar.h"
 #include "editor/uBookmark.h"
 #include "editor/uEditor.h"
@@ -13,6 +15,9 @@
 #include "shell/uHelp.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -46,7 +51,34 @@ TFrmEditor *TFrmPrincipal::CurrentEditor() const {
 void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditorPage::CreateNew(MainPages, AFileType)); }
 
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
+  if (TEditorPage *Open = PageOfFile(AFileName)) {
+    MainPages->setCurrentWidget(Open);
+    FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
+    return;
+  }
   AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+  FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
+}
+
+TEditorPage *TFrmPrincipal::PageOfFile(const QString &AFileName) const {
+  // Links resolved and the folder spelled one way, so every name of a file finds its page.
+  const QString File = QFileInfo(AFileName).canonicalFilePath();
+  if (File.isEmpty()) return nullptr;
+  for (int Index = 0; Index < MainPages->count(); ++Index) {
+    auto *Page = qobject_cast<TEditorPage *>(MainPages->widget(Index));
+    if (Page && Page->EditorForm && !Page->EditorForm->IsNewFile() &&
+        QFileInfo(Page->EditorForm->EditorFileName()).canonicalFilePath() == File)
+      return Page;
+  }
+  return nullptr;
+}
+
+void TFrmPrincipal::OpenHandedOverFiles(const QStringList &AFileNames) {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  OpenFiles(AFileNames);
 }
 
 void TFrmPrincipal::OpenFiles(const QStringList &AFileNames) {
@@ -57,6 +89,8 @@ void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
   APage->SetOnEditorInfoChanged([this](const TEditorInfo &AEditorInfo) { EditorInfoChanged(AEditorInfo); });
   FillEditorMenu(APage->EditorForm->PopupEditor);
   connect(APage->EditorForm, &TFrmEditor::DefinitionWanted, this, [this] { BtnSearchGoToDefinition->trigger(); });
+  connect(APage->EditorForm, &TFrmEditor::FileWritten, this,
+          [this](const QString &AFileName) { FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath()); });
   // The page became the active one before it could report to the window.
   if (APage == ActivePage()) MainPagesChange();
 }
@@ -101,11 +135,12 @@ void TFrmPrincipal::BtnSearchBookmarksClick(int AMarker) {
 
 void TFrmPrincipal::MainRibbonHelpButtonClick() { TEditorPage::CreateHelp(MainPages); }
 
-bool TFrmPrincipal::MainPagesCanClose() {
-  TEditorPage *Page = ActivePage();
-  const bool CanClose =
-      Page && ((Page->EditorForm && Page->EditorForm->FormCanClose()) || (Page->HelpForm && Page->HelpForm->FormCanClose()));
-  if (CanClose) delete Page;
+bool TFrmPrincipal::MainPagesCanClose() { return ClosePage(ActivePage()); }
+
+bool TFrmPrincipal::ClosePage(TEditorPage *APage) {
+  const bool CanClose = APage && ((APage->EditorForm && APage->EditorForm->FormCanClose()) ||
+                                  (APage->HelpForm && APage->HelpForm->FormCanClose()));
+  if (CanClose) delete APage;
   return CanClose;
 }
 
@@ -147,16 +182,75 @@ void TFrmPrincipal::EditorInfoChanged(const TEditorInfo &AEditorInfo) {
 }
 
 bool TFrmPrincipal::FormCloseQuery() {
+  ClosePages(nullptr);
+  return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::ClosePages(const TEditorPage *AKeep) {
   // Every page is asked once, from the last to the first; a page that refuses stays.
   for (int Index = MainPages->count() - 1; Index >= 0; --Index) {
     auto *Page = qobject_cast<TEditorPage *>(MainPages->widget(Index));
-    if (!Page) continue;
+    if (!Page || Page == AKeep) continue;
     if (Page->EditorForm)
       Page->EditorForm->close();
     else if (Page->HelpForm)
       Page->HelpForm->close();
   }
-  return MainPages->count() == 0;
+}
+
+void TFrmPrincipal::BtnPageCloseOthersClick() {
+  if (TEditorPage *Keep = ActivePage()) ClosePages(Keep);
+}
+
+void TFrmPrincipal::BtnPageCopyPathClick() {
+  if (!ActiveEditor() || CurrentEditor()->IsNewFile()) return;
+  QGuiApplication::clipboard()->setText(
+      QDir::toNativeSeparators(QFileInfo(CurrentEditor()->EditorFileName()).absoluteFilePath()));
+}
+
+void TFrmPrincipal::PopupTabGetData() {
+  BtnPageCloseOthers->setEnabled(MainPages->count() > 1);
+  BtnPageCopyPath->setEnabled(ActiveEditor() && !CurrentEditor()->IsNewFile());
+}
+
+void TFrmPrincipal::BtnRecentFilesGetData() {
+  // The entries of the last opening go with their pane's buttons, which are replaced here.
+  const QList<QAction *> Old = FRecentActions;
+  FRecentActions.clear();
+  QStringList Folders;
+  for (const QString &FileName : FRecentFiles.Files()) {
+    const QFileInfo File(FileName);
+    auto *Entry = new QAction(File.fileName(), this);
+    TVEKFileType Type;
+    if (FileTypeOfPath(FileName, Type)) Entry->setIcon(TIconTable::Icon(int(Type) + 1));
+    Entry->setToolTip(QDir::toNativeSeparators(FileName));
+    connect(Entry, &QAction::triggered, this, Guarded([this, FileName] { BtnRecentFilesClick(FileName); }));
+    FRecentActions.append(Entry);
+    Folders.append(QDir::toNativeSeparators(File.absolutePath()));
+  }
+  MainRibbon->ApplicationMenu()->SetExtraPaneActions(FRecentActions, Folders);
+  qDeleteAll(Old);
+}
+
+void TFrmPrincipal::BtnRecentFilesClick(const QString &AFileName) {
+  MainRibbon->ApplicationMenu()->close();
+  if (!QFileInfo::exists(AFileName)) {
+    FRecentFiles.Remove(AFileName);
+    throw EVekError(QStringLiteral("The file \"%1\" no longer exists. It has been removed from the recent files.")
+                        .arg(QDir::toNativeSeparators(AFileName)));
+  }
+  EditorOpen(AFileName);
+}
+
+void TFrmPrincipal::BtnFileCloseClick() { MainPagesCanClose(); }
+
+void TFrmPrincipal::BtnPageNextClick() {
+  if (MainPages->count() > 0) MainPages->setCurrentIndex((MainPages->currentIndex() + 1) % MainPages->count());
+}
+
+void TFrmPrincipal::BtnPagePreviousClick() {
+  const int Count = MainPages->count();
+  if (Count > 0) MainPages->setCurrentIndex((MainPages->currentIndex() + Count - 1) % Count);
 }
 
 void TFrmPrincipal::FillPagesList(QMenu *AMenu) {
