@@ -38,9 +38,8 @@ public:
     if (ARole != Qt::ToolTipRole) return QSortFilterProxyModel::data(AIndex, ARole);
     const QModelIndex Source = mapToSource(AIndex);
     const TShellFolder Folder = FolderOf(Source);
-    if (Folder.IsFolder) return QDir::toNativeSeparators(Folder.PathName);
-    return QStringLiteral("%1\nSize: %2")
-        .arg(QDir::toNativeSeparators(Folder.PathName), QLocale().formattedDataSize(FModel->size(Source)));
+    if (Folder.IsFolder) return Folder.PathName;
+    return QStringLiteral("%1\nSize: %2").arg(Folder.PathName, QLocale().formattedDataSize(FModel->size(Source)));
   }
 
 protected:
@@ -67,20 +66,21 @@ TShellTree::TShellTree(QWidget *AOwner) : QTreeView(AOwner), FModel(new QFileSys
   setIndentation(19);
   setFocusPolicy(Qt::ClickFocus);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setContextMenuPolicy(Qt::NoContextMenu);
+  setContextMenuPolicy(Qt::PreventContextMenu);
   connect(FModel, &QFileSystemModel::directoryLoaded, this, &TShellTree::FolderLoaded);
 }
 
 void TShellTree::SetRootPath(const QString &APath) {
+  const QFileInfo Folder(APath);
+  if (!APath.isEmpty() && !Folder.isDir())
+    throw EVekError(QStringLiteral("The folder \"%1\" does not exist; the file explorer cannot show it.").arg(APath));
+  StopExpanding();
   if (APath.isEmpty()) {
     FRootPath.clear();
     FModel->setRootPath(QString());
     setRootIndex(QModelIndex());
     return;
   }
-  const QFileInfo Folder(APath);
-  if (!Folder.isDir())
-    throw EVekError(QStringLiteral("The folder \"%1\" does not exist; the file explorer cannot show it.").arg(APath));
   FRootPath = Folder.absoluteFilePath();
   setRootIndex(FFilter->mapFromSource(FModel->setRootPath(FRootPath)));
 }

@@ -36,6 +36,7 @@ public:
 
   QString RootPath() const { return FRootPath; }
   // Raises an error naming the path, and keeps the current root, when APath is not a folder.
+  // Stops an Expand all still under way.
   void SetRootPath(const QString &APath);
 
   void SetOnAddFolder(const TShellAddFolderEvent &AEvent);
@@ -62,6 +63,7 @@ public:
   QFileSystemModel *Model() const { return FModel; }
 
 signals:
+  // Expand all has ended: every folder in reach is open, or it was stopped.
   void ExpandAllFinished();
 
 protected:
