@@ -1,6 +1,7 @@
 #include "controls/uTextBox.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTextBlock>
 
 QString TTextBox::LinesText() const {
@@ -14,4 +15,9 @@ void TTextBox::mouseDoubleClickEvent(QMouseEvent *AEvent) {
   if (!FOnDblClick || AEvent->button() != Qt::LeftButton) return QPlainTextEdit::mouseDoubleClickEvent(AEvent);
   AEvent->accept();
   FOnDblClick(this);
+}
+
+void TTextBox::wheelEvent(QWheelEvent *AEvent) {
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return QPlainTextEdit::wheelEvent(AEvent);
+  AEvent->ignore();
 }

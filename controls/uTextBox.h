@@ -1,5 +1,6 @@
 #pragma once
-// A multi-line text box that tells its owner when it is double-clicked.
+// A multi-line text box that tells its owner when it is double-clicked. With its vertical scroll
+// bar switched off it leaves the mouse wheel to what it sits in: it neither scrolls nor zooms.
 
 #include <QPlainTextEdit>
 #include <functional>
@@ -18,6 +19,7 @@ public:
 
 protected:
   void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+  void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
   TNotifyEvent FOnDblClick;

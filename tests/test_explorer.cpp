@@ -12,6 +12,7 @@
 #include "tests/uWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 class TTestExplorer : public QObject {
   Q_OBJECT
@@ -429,6 +432,21 @@ void TTestExplorer::SnippetsScrollInAShortWindow() {
   QTRY_VERIFY(FWindow->PnlCodeBlocks->height() < 9 * 48);
   auto *Scroller = FWindow->CodeBlocks->findChild<QScrollArea *>();
   QTRY_VERIFY(Scroller->verticalScrollBar()->isVisible());
+  // The wheel over a box scrolls the panel.
+  TTextBox *First = Snippet("cxMemo2");
+  const QPoint Inside(10, 10);
+  QWheelEvent Wheel(Inside, First->viewport()->mapToGlobal(Inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  // As the window system delivers it, so that a widget that cannot scroll passes it on.
+  QSpontaneKeyEvent::setSpontaneous(&Wheel);
+  qApp->notify(First->viewport(), &Wheel);
+  QVERIFY(Scroller->verticalScrollBar()->value() > 0);
+  // Nor does Ctrl with the wheel make a box's text larger.
+  QWheelEvent Zoom(Inside, First->viewport()->mapToGlobal(Inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&Zoom);
+  qApp->notify(First->viewport(), &Zoom);
+  QCOMPARE(First->font().pointSize(), 8);
   TTextBox *Last = Snippet("cxMemo1");
   Scroller->ensureWidgetVisible(Last);
   const QRect Shown(Last->mapTo(Scroller->viewport(), QPoint(0, 0)), Last->size());
