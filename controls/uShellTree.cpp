@@ -3,10 +3,12 @@
 #include "common/uCommon.h"
 
 #include <QElapsedTimer>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QSortFilterProxyModel>
 #include <QTimerEvent>
 
@@ -16,6 +18,27 @@ namespace {
 constexpr int CExpandSliceMs = 15;
 
 }  // namespace
+
+// Icons and type names from an item's name alone. The model asks for them for every item of a
+// folder it reads, listed or not; the standard provider reads the start of each file to tell its
+// kind, which waits for ever on a file that never delivers (/proc/kmsg, a hung network share).
+class TShellIcons : public QFileIconProvider {
+public:
+  QIcon icon(const QFileInfo &AInfo) const override {
+    if (AInfo.isRoot()) return QFileIconProvider::icon(Drive);
+    if (AInfo.isDir()) return QFileIconProvider::icon(Folder);
+    const QMimeType Type = FTypes.mimeTypeForFile(AInfo.fileName(), QMimeDatabase::MatchExtension);
+    const QIcon Icon = QIcon::fromTheme(Type.iconName(), QIcon::fromTheme(Type.genericIconName()));
+    return Icon.isNull() ? QFileIconProvider::icon(File) : Icon;
+  }
+  QString type(const QFileInfo &AInfo) const override {
+    if (AInfo.isDir()) return QStringLiteral("Folder");
+    return FTypes.mimeTypeForFile(AInfo.fileName(), QMimeDatabase::MatchExtension).comment();
+  }
+
+private:
+  QMimeDatabase FTypes;
+};
 
 // Lists what the tree's owner lets it list, and gives every item a tip with its path and, for a
 // file, its size.
@@ -55,6 +78,9 @@ private:
 };
 
 TShellTree::TShellTree(QWidget *AOwner) : QTreeView(AOwner), FModel(new QFileSystemModel(this)) {
+  // One for every tree, as long as the program runs: a model uses it until it is gone.
+  static TShellIcons Icons;
+  FModel->setIconProvider(&Icons);
   // Without QDir::Hidden, hidden items are left out; the model watches the folders it has read.
   FModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
   FModel->setReadOnly(true);

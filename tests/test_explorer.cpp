@@ -94,6 +94,7 @@ private slots:
   void cleanup() { FFixture.Stop(); }
 
   void ListsFoldersAndTheThreeKinds();
+  void NeverReadsAFileToListIt();
   void ListingRule_data();
   void ListingRule();
   void ToggleHidesAndShowsAKindAtOnce();
@@ -125,6 +126,20 @@ void TTestExplorer::ListsFoldersAndTheThreeKinds() {
   QCOMPARE(FTree->indentation(), 19);
   for (const QAction *Toggle : {FWindow->BtnExplorerShowSRC, FWindow->BtnExplorerShowINC, FWindow->BtnExplorerShowCFG})
     QVERIFY(Toggle->isChecked());
+}
+
+void TTestExplorer::NeverReadsAFileToListIt() {
+  // Reading a file to tell its kind waits for ever on one that never delivers (/proc/kmsg, a hung
+  // share); a file whose bytes say "PNG picture" shows what only reading could have told.
+  const QString Folder = MakeFolder("scripts", {"a.src"});
+  QVERIFY(WriteBytes(Folder + "/picture", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0')));
+  QVERIFY(WriteBytes(Folder + "/b.src", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0')));
+  QVERIFY(ShowFolder(Folder));
+  for (const char *Name : {"picture", "b.src", "a.src"}) {
+    const QModelIndex Item = FTree->Model()->index(Folder + "/" + Name);
+    QTRY_VERIFY(!FTree->Model()->type(Item).isEmpty());
+    QVERIFY2(!FTree->Model()->type(Item).contains("PNG"), qPrintable(FTree->Model()->type(Item)));
+  }
 }
 
 void TTestExplorer::ListingRule_data() {
