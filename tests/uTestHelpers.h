@@ -143,10 +143,12 @@ private:
   void Tick() {
     QWidget *Window = QApplication::activeModalWidget();
     if (Window == FLastSeen.data()) return;
-    FLastSeen = Window;
     // A window whose step is still running (it opened a window of its own that has just closed)
-    // is not answered twice.
-    if (!Window || FSteps.isEmpty() || FAnswering.contains(Window)) return;
+    // is not answered twice; it is looked at again once that step is over, when it may be asking
+    // anew.
+    if (Window && FAnswering.contains(Window)) return;
+    FLastSeen = Window;
+    if (!Window || FSteps.isEmpty()) return;
     // Answered from a fresh event, so that a window the answer opens in turn (a question asked
     // by the file dialog, say) finds this timer free to fire again.
     QTimer::singleShot(0, Window, [this, Step = FSteps.takeFirst(), Window] {
