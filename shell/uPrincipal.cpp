@@ -12,6 +12,8 @@
 #include "controls/uStatusBar.h"
 #include "editor/uDefinitions.h"
 #include "editor/uVocabulary.h"
+#include "controls/uTextBox.h"
+#include "controls/uToolStrip.h"
 #include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
 #include "shell/uWindowPlacement.h"
@@ -35,10 +37,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <sys/stat.h>
@@ -163,24 +165,22 @@ void TFrmPrincipal::CreateExplorer() {
   PnlExplorer->setObjectName("PnlExplorer");
   PnlFileExplorer = BoldGroupBox(QStringLiteral("File Explorer"), "PnlFileExplorer", PnlExplorer);
 
-  dxBarDockControl1 = new QToolBar(QStringLiteral("File Explorer"), PnlFileExplorer);
+  dxBarDockControl1 = new TToolStrip(PnlFileExplorer);
   dxBarDockControl1->setObjectName("MainBarManagerBar6");
-  dxBarDockControl1->setIconSize(QSize(16, 16));
-  dxBarDockControl1->setMovable(false);
-  dxBarDockControl1->setFloatable(false);
-  dxBarDockControl1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   dxBarDockControl1->addActions({BtnExplorerExpand, BtnExplorerCollapse});
   dxBarDockControl1->addSeparator();
   dxBarDockControl1->addActions({BtnExplorerMakeRoot, BtnExplorerRestoreRoot});
   dxBarDockControl1->addSeparator();
   dxBarDockControl1->addActions({BtnExplorerShowSRC, BtnExplorerShowINC, BtnExplorerShowCFG});
-  UnboldChild(dxBarDockControl1);
 
   TreeFileExplorer = new TShellTree(PnlFileExplorer);
   // Includes are looked for under the explorer's root, whatever it is when they are looked for.
   SetScriptsRootSource([Tree = QPointer<TShellTree>(TreeFileExplorer)] { return Tree ? Tree->RootPath() : QString(); });
   TreeFileExplorer->setObjectName("TreeFileExplorer");
   UnboldChild(TreeFileExplorer);
+  TreeFileExplorer->SetOnAddFolder(
+      [this](const TShellFolder &AFolder, bool &ACanAdd) { TreeFileExplorerAddFolder(AFolder, ACanAdd); });
+  connect(TreeFileExplorer, &QAbstractItemView::doubleClicked, this, Guarded([this] { TreeFileExplorerDblClick(); }));
 
   auto *BoxLayout = new QVBoxLayout(PnlFileExplorer);
   BoxLayout->setContentsMargins(3, 3, 3, 3);
@@ -197,27 +197,45 @@ void TFrmPrincipal::CreateCodeBlocks() {
   PnlCodeBlocks = new QWidget(this);
   PnlCodeBlocks->setObjectName("PnlCodeBlocks");
   CodeBlocks = BoldGroupBox(QStringLiteral("Code Snippets"), "CodeBlocks", PnlCodeBlocks);
-  auto *BoxLayout = new QVBoxLayout(CodeBlocks);
-  BoxLayout->setContentsMargins(3, 3, 3, 3);
-  BoxLayout->setSpacing(3);
+
+  // The boxes scroll under the caption when the window is too short for all of them.
+  auto *Scroller = new QScrollArea(CodeBlocks);
+  Scroller->setObjectName("CodeBlocksScroller");
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setWidgetResizable(true);
+  Scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Scroller->setFocusPolicy(Qt::NoFocus);
+  auto *Boxes = new QWidget(Scroller);
+  Scroller->viewport()->setAutoFillBackground(false);
+  auto *BoxesLayout = new QVBoxLayout(Boxes);
+  BoxesLayout->setContentsMargins(0, 0, 0, 0);
+  BoxesLayout->setSpacing(3);
+  QFont Font(QStringLiteral("Tahoma"), 8);
+  Font.setBold(false);
   for (const auto &[Name, First, Last] : CSnippets) {
-    auto *Box = new QPlainTextEdit(CodeBlocks);
+    auto *Box = new TTextBox(Boxes);
     Box->setObjectName(Name);
     Box->setPlainText(QString::fromUtf8(First) + "\n\n" + QString::fromUtf8(Last));
     Box->setReadOnly(true);
     Box->setLineWrapMode(QPlainTextEdit::NoWrap);
     Box->setFixedHeight(48);
-    QFont Font(QStringLiteral("Tahoma"), 8);
-    Font.setBold(false);
     Box->setFont(Font);
     Box->setToolTip(QStringLiteral("Double-click to insert a code block"));
     Box->viewport()->setCursor(CursorShape(crHandPoint));
     Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BoxLayout->addWidget(Box);
+    Box->SetOnDblClick([this](TTextBox *ASender) { RunGuarded([&] { CodeBlocksDblClick(ASender); }); });
+    BoxesLayout->addWidget(Box);
     SnippetBoxes.append(Box);
   }
-  BoxLayout->addStretch(1);
+  BoxesLayout->addStretch(1);
+  Scroller->setWidget(Boxes);
+  // The group box's background shows through, as it does around the explorer's tree.
+  Boxes->setAutoFillBackground(false);
+
+  auto *BoxLayout = new QVBoxLayout(CodeBlocks);
+  BoxLayout->setContentsMargins(3, 3, 3, 3);
+  BoxLayout->addWidget(Scroller);
   auto *PanelLayout = new QVBoxLayout(PnlCodeBlocks);
   PanelLayout->setContentsMargins(0, 0, 0, 0);
   PanelLayout->addWidget(CodeBlocks);

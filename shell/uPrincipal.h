@@ -12,10 +12,8 @@
 class QAction;
 class QGroupBox;
 class QMenu;
-class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
-class QToolBar;
 class QToolButton;
 struct TDefinitionPlace;
 class TEditorPage;
@@ -23,6 +21,9 @@ class TFrmEditor;
 class TRibbon;
 class TShellTree;
 class TStatusBar;
+class TTextBox;
+class TToolStrip;
+struct TShellFolder;
 
 class TFrmPrincipal : public QMainWindow {
   Q_OBJECT
@@ -104,11 +105,28 @@ public:
   // The settings dialog; once it is accepted, the stored layout and every editor's settings again.
   void BtnSettingsClick();
 
+  // File explorer: every folder is listed, and the files whose kind (.src, .inc, .cfg) is shown.
+  void TreeFileExplorerAddFolder(const TShellFolder &AFolder, bool &ACanAdd);
+  // A listed file opens in a new tab; a folder, whatever its name, only opens or closes.
+  void TreeFileExplorerDblClick();
+  // The kinds' toggles: the tree lists its items again at once.
+  void RefreshTreeExplorer();
+  void BtnExplorerExpandClick();
+  void BtnExplorerCollapseClick();
+  // The selected folder (a file's folder) becomes the tree's top; no selection gives the top of
+  // the file system.
+  void BtnExplorerMakeRootClick();
+  void BtnExplorerRestoreRootClick();
+
+  // A snippet box's lines go into the active document; nothing happens without one.
+  void CodeBlocksDblClick(TTextBox *ASender);
+
   TRibbon *MainRibbon;
   TStatusBar *MainStatusBar;
   QWidget *PnlExplorer;
   QGroupBox *PnlFileExplorer;
-  QToolBar *dxBarDockControl1;
+  // The explorer's toolbar; further buttons are added with addAction.
+  TToolStrip *dxBarDockControl1;
   TShellTree *TreeFileExplorer;
   QSplitter *MainSplitter;
   QWidget *RzPanel1;
@@ -116,7 +134,8 @@ public:
   QSplitter *SplitterRight;
   QWidget *PnlCodeBlocks;
   QGroupBox *CodeBlocks;
-  QList<QPlainTextEdit *> SnippetBoxes;
+  // The nine snippet boxes from the top, inside a scroll area that lets a short window reach them.
+  QList<TTextBox *> SnippetBoxes;
 
   // Beside the tabs: a list of the open pages, and the button that closes the active one.
   QToolButton *BtnPagesList;
@@ -194,6 +213,8 @@ private:
   void FillPagesList(QMenu *AMenu);
   // The editor's context menu, made of the window's command items.
   void FillEditorMenu(QMenu *AMenu);
+  // Whether the explorer lists a file of this name: its kind is known and that kind is shown.
+  bool ExplorerShowsFile(const QString &APath) const;
 
   // Every page but AKeep is asked to close, from the last to the first; refusals stay.
   void ClosePages(const TEditorPage *AKeep);

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -188,7 +187,7 @@ void TTestShell::CloseStoresTheLayoutAndTheNextStartAppliesIt() {
 
   const auto Next = StartWindow();
   QCOMPARE(Next->TreeFileExplorer->RootPath(), Root);
-  QCOMPARE(Next->TreeFileExplorer->rootIndex(), Next->TreeFileExplorer->Model()->index(Root));
+  QCOMPARE(Next->TreeFileExplorer->FolderOf(Next->TreeFileExplorer->rootIndex()).PathName, Root);
   QCOMPARE(Next->StoredWindowState(), state);
   QTRY_COMPARE(Next->PnlExplorer->width(), 150);
   QCOMPARE(Next->PnlCodeBlocks->width(), 260);
