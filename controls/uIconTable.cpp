@@ -64,6 +64,7 @@ constexpr std::array<TIconEntry, TIconTable::Count> CIcons = {{
     {"edit-comment", '/'},           // 39 comment lines
     {"delete-comment", '/'},         // 40 remove comments
     {"help-contents", '?'},          // 41
+    {"edit-find-project", 'F'},      // 42 find in files
 }};
 
 const char *const CLightTheme = "breeze";

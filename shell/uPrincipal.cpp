@@ -9,6 +9,7 @@
 #include "controls/uShellTree.h"
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
+#include "shell/uFindInFiles.h"
 #include "settings/uSettings.h"
 
 #include <QAction>
@@ -223,10 +224,23 @@ void TFrmPrincipal::CreateLayout() {
   MainPages->setCornerWidget(Corner, Qt::TopRightCorner);
 
 
+  PnlFindResults = new TFindResults(this);
+  PnlFindResults->hide();
+  connect(PnlFindResults, &TFindResults::OpenMatch, this,
+          [this](const QString &AFileName, int ALine) { RunGuarded([&] { OpenFileAtLine(AFileName, ALine); }); });
+  SplitterDocuments = new QSplitter(Qt::Vertical, this);
+  SplitterDocuments->setObjectName("SplitterDocuments");
+  SplitterDocuments->setHandleWidth(5);
+  SplitterDocuments->setChildrenCollapsible(false);
+  SplitterDocuments->addWidget(MainPages);
+  SplitterDocuments->addWidget(PnlFindResults);
+  SplitterDocuments->setStretchFactor(0, 3);
+  SplitterDocuments->setStretchFactor(1, 1);
+
   SplitterRight = new QSplitter(Qt::Horizontal, this);
   SplitterRight->setObjectName("SplitterRight");
   SplitterRight->setHandleWidth(5);
-  SplitterRight->addWidget(MainPages);
+  SplitterRight->addWidget(SplitterDocuments);
   SplitterRight->addWidget(PnlCodeBlocks);
   SplitterRight->setStretchFactor(0, 1);
   SplitterRight->setStretchFactor(1, 0);
