@@ -1,8 +1,14 @@
 // Finding and replacing text without any window: directions, letter case, whole words, regular
 // expressions, going round the end, and replacing every match.
 
+#include "common/uCommon.h"
+#include "common/uFileSearch.h"
 #include "common/uSearch.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TSearchOptions)
@@ -16,6 +22,32 @@ TSearchOptions Options(const QString &AText, bool AMatchCase = false, bool AWhol
   Result.MatchCase = AMatchCase;
   Result.WholeWords = AWholeWords;
   Result.RegularExpression = ARegularExpression;
+  return Result;
+}
+
+// The fixture folder copied into ADir, with a link from sub/loop back up to the top and a link
+// bad.src to nothing.
+bool MakeFileTree(const QTemporaryDir &ADir) {
+  const QDir Source(QStringLiteral(VEK_FIXTURES "/findinfiles"));
+  QDirIterator Files(Source.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (Files.hasNext()) {
+    const QString From = Files.next();
+    const QString To = ADir.filePath(Source.relativeFilePath(From));
+    if (!QDir().mkpath(QFileInfo(To).path()) || !QFile::copy(From, To)) return false;
+  }
+  return QFile::link(ADir.path(), ADir.filePath("sub/loop")) && QFile::link(ADir.filePath("missing.src"), ADir.filePath("bad.src"));
+}
+
+// "file:line:column" of each match, the file relative to AFolder.
+QStringList Described(const QString &AFolder, const QList<TFileMatch> &AMatches) {
+  QStringList Result;
+  for (const TFileMatch &Match : AMatches) {
+    Result.append(QStringLiteral("%1:%2:%3").arg(QDir(AFolder).relativeFilePath(Match.FileName)).arg(Match.Line).arg(Match.MatchStart));
+    // The match lies where the line says.
+    if (Match.Text.mid(Match.MatchStart, Match.MatchLength).compare(QStringLiteral("gold"), Qt::CaseInsensitive) != 0 &&
+        Match.Text.mid(Match.MatchStart, Match.MatchLength).compare(QStringLiteral("café"), Qt::CaseInsensitive) != 0)
+      Result.append(QStringLiteral("wrong text: ") + Match.Text.mid(Match.MatchStart, Match.MatchLength));
+  }
   return Result;
 }
 
@@ -132,6 +164,62 @@ private slots:
     const QByteArray Text = "ab ab ab ab";
     QCOMPARE(TTextSearch(Options("ab")).ReplaceAll(Text, 2, 9, "X", Count), QByteArray(" X X "));
     QCOMPARE(Count, 2);
+  }
+
+  void FindInFiles_data() {
+    QTest::addColumn<TSearchOptions>("Search");
+    QTest::addColumn<QStringList>("Matches");
+    QTest::newRow("whole words, any case")
+        << Options("gold", false, true)
+        << QStringList({"a.src:2:6", "a.src:3:16", "utf8.src:2:4", "sub/ansi.cfg:2:0", "sub/b.inc:1:3"});
+    // The same letter from an 8-bit file and from a UTF-8 one.
+    QTest::newRow("8-bit and UTF-8") << Options("café", true) << QStringList({"utf8.src:1:3", "sub/ansi.cfg:1:5"});
+    QTest::newRow("8-bit and UTF-8, any case") << Options("CAFÉ") << QStringList({"utf8.src:1:3", "sub/ansi.cfg:1:5"});
+    QTest::newRow("expression") << Options("^gold", false, false, true) << QStringList({"sub/ansi.cfg:2:0"});
+  }
+
+  void FindInFiles() {
+    QFETCH(TSearchOptions, Search);
+    QFETCH(QStringList, Matches);
+    const QTemporaryDir Dir;
+    QVERIFY(MakeFileTree(Dir));
+    QList<TFileMatch> Found;
+    const std::atomic<bool> Stop = false;
+    const TFileSearchCounts Counts =
+        TFileSearch(Dir.path(), Search).Run(Stop, [&Found](const TFileSearchCounts &, QList<TFileMatch> &&AMatches) {
+          Found.append(AMatches);
+        });
+    QCOMPARE(Described(Dir.path(), Found), Matches);
+    // a.src, bad.src, binary.src, utf8.src, sub/ansi.cfg, sub/b.inc: the text file and the loop
+    // are not searched, the binary file and the link to nothing are skipped.
+    QCOMPARE(Counts.Total, 6);
+    QCOMPARE(Counts.Searched, 6);
+    QCOMPARE(Counts.Skipped, 2);
+    QCOMPARE(Counts.Matches, int(Matches.size()));
+    QVERIFY(!Counts.Stopped);
+  }
+
+  void FindInFilesStopsMidWay() {
+    const QTemporaryDir Dir;
+    QVERIFY(MakeFileTree(Dir));
+    std::atomic<bool> Stop = false;
+    QList<TFileMatch> Found;
+    const TFileSearchCounts Counts = TFileSearch(Dir.path(), Options("gold", false, true))
+                                         .Run(Stop, [&](const TFileSearchCounts &ACounts, QList<TFileMatch> &&AMatches) {
+                                           Found.append(AMatches);
+                                           if (ACounts.Searched == 2) Stop = true;
+                                         });
+    QVERIFY(Counts.Stopped);
+    QCOMPARE(Counts.Searched, 2);
+    QCOMPARE(Counts.Total, 6);
+    QCOMPARE(Described(Dir.path(), Found), QStringList({"a.src:2:6", "a.src:3:16"}));
+  }
+
+  void FindInFilesRefusesWhatCannotSearch() {
+    const QTemporaryDir Dir;
+    const std::atomic<bool> Stop = false;
+    QVERIFY_THROWS_EXCEPTION(EVekError, TFileSearch(Dir.filePath("none"), Options("x")).Run(Stop, {}));
+    QVERIFY_THROWS_EXCEPTION(EVekError, TFileSearch(Dir.path(), Options("(", false, false, true)).Run(Stop, {}));
   }
 
   void ReplacementOfOneMatch() {
