@@ -1,5 +1,6 @@
 #include "common/uFileSearch.h"
 
+#include "common/uCommon.h"
 #include "common/uTextFile.h"
 
 #include <QDir>
