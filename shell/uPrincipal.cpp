@@ -142,6 +142,9 @@ void TFrmPrincipal::CreateExplorer() {
   dxBarDockControl1->addActions({BtnExplorerMakeRoot, BtnExplorerRestoreRoot});
   dxBarDockControl1->addSeparator();
   dxBarDockControl1->addActions({BtnExplorerShowSRC, BtnExplorerShowINC, BtnExplorerShowCFG});
+  // Searches the files under the explorer's root.
+  dxBarDockControl1->addSeparator();
+  dxBarDockControl1->addAction(BtnSearchFindInFiles);
   UnboldChild(dxBarDockControl1);
 
   TreeFileExplorer = new TShellTree(PnlFileExplorer);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -267,6 +268,11 @@ private slots:
       Action->trigger();
     QVERIFY(!FWindow->FrmFindText && !FWindow->FrmReplaceText);
     QCOMPARE(Selected(Editor->Memo), QStringLiteral("0:0-0:0"));
+  }
+
+  void FindInFilesIsInTheSearchGroupAndTheExplorerToolbar() {
+    QCOMPARE(FWindow->BtnSearchFindInFiles->shortcut(), QKeySequence("Ctrl+Shift+F"));
+    QVERIFY(FWindow->dxBarDockControl1->actions().contains(FWindow->BtnSearchFindInFiles));
   }
 
   void FindInFilesListsMatchesAndOpensThem() {
