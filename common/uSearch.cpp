@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -147,16 +146,10 @@ private:
   std::optional<TTextMatch> PlainCandidate(QByteArrayView AText, qsizetype AFrom, qsizetype ATo) const {
     const qsizetype Length = Needle.size();
     if (ATo - AFrom < Length) return std::nullopt;
-    const char *const Text = AText.data();
-    if (Options.MatchCase) {
-      const void *Found = memmem(Text + AFrom, size_t(ATo - AFrom), Needle.constData(), size_t(Length));
-      if (!Found) return std::nullopt;
-      const qsizetype Start = static_cast<const char *>(Found) - Text;
-      return TTextMatch{Start, Start + Length};
-    }
-    // Horspool's search with ASCII letters folded to lower case.
+    // Horspool's search, ASCII letters folded to lower case unless the case must match; its
+    // table is made once per search rather than once per call, as a library search would.
     const auto *Pattern = reinterpret_cast<const quint8 *>(Needle.constData());
-    const auto *Bytes = reinterpret_cast<const quint8 *>(Text);
+    const auto *Bytes = reinterpret_cast<const quint8 *>(AText.data());
     const quint8 Last = Fold[Pattern[Length - 1]];
     for (qsizetype At = AFrom; At + Length <= ATo;) {
       const quint8 End = Fold[Bytes[At + Length - 1]];

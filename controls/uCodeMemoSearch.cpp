@@ -3,6 +3,8 @@
 
 #include "controls/uCodeMemo.h"
 
+#include <algorithm>
+
 namespace {
 
 // Scintilla's indicator that marks the matches in view (the caret line's text colour uses 8).
@@ -60,9 +62,13 @@ int TCodeMemo::ReplaceAll(const TTextSearch &ASearch, const QString &AReplacemen
   const long BlockStart = LineStart(FirstLine);
   int Count = 0;
   QList<int> Changed;
+  // Lines are counted through the text from match to match, which reads it once in all.
+  int Line = 0;
+  qsizetype Counted = First->Start;
   const QByteArray Replaced =
       ASearch.ReplaceAll(Text, First->Start, To, ExpandTabs(AReplacement), Count, [&](const TTextMatch &AMatch) {
-        const int Line = int(Sci(SCI_LINEFROMPOSITION, AMatch.Start)) - FirstLine;
+        Line += int(std::count(Text.data() + Counted, Text.data() + AMatch.Start, '\n'));
+        Counted = AMatch.Start;
         if (Changed.isEmpty() || Changed.last() != Line) Changed.append(Line);
       });
   const int LastLine = FirstLine + Changed.last();
