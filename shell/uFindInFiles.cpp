@@ -50,6 +50,10 @@ public:
     APainter->setPen(Option.palette.color(Selected ? QPalette::HighlightedText : QPalette::Text));
     APainter->setFont(Option.font);
     APainter->drawText(Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
+    // The match in dark letters on its light ground, whatever the skin's text colour.
+    APainter->setClipRect(QRect(Left, Rect.top(), Width, Rect.height()).intersected(Rect));
+    APainter->setPen(Qt::black);
+    APainter->drawText(Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
     APainter->restore();
   }
 };

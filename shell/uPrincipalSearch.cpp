@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace {
@@ -150,6 +151,11 @@ void TFrmPrincipal::BtnSearchFindInFilesClick() {
   Folder = QDir::toNativeSeparators(Folder);
   TFrmFindInFiles Dialog(this);
   if (!Dialog.Execute(Options, Folder)) return;
+  // The panel opens on a third of the height, the documents keeping the rest.
+  if (PnlFindResults->isHidden()) {
+    const int Height = SplitterDocuments->height();
+    SplitterDocuments->setSizes({Height - Height / 3, Height / 3});
+  }
   PnlFindResults->Start(Folder, Options);
 }
 
