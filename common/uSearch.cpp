@@ -273,28 +273,38 @@ QByteArray TTextSearch::Replacement(QByteArrayView AText, const TTextMatch &AMat
 }
 
 QByteArray TTextSearch::ReplaceAll(QByteArrayView AText, qsizetype AFrom, qsizetype ATo, const QString &AReplacement,
-                                   int &ACount, const std::function<void(const TTextMatch &)> &AEach) const {
-  ACount = 0;
+                                   int &ACount) const {
+  QByteArray Result;
+  ACount = AppendReplaced(Result, AText, AFrom, ATo, AReplacement);
+  return Result;
+}
+
+int TTextSearch::AppendReplaced(QByteArray &AResult, QByteArrayView AText, qsizetype AFrom, qsizetype ATo,
+                                const QString &AReplacement,
+                                const std::function<void(const TTextMatch &)> &AEach) const {
   const qsizetype From = std::clamp<qsizetype>(AFrom, 0, AText.size());
   const qsizetype To = std::clamp<qsizetype>(ATo, From, AText.size());
-  QByteArray Result;
-  if (!IsValid()) return AText.sliced(From, To - From).toByteArray();
+  if (!IsValid()) {
+    AResult.append(AText.sliced(From, To - From));
+    return 0;
+  }
   const bool Expand = Options().RegularExpression;
   const QByteArray Plain = AReplacement.toUtf8();
-  Result.reserve(To - From);
+  AResult.reserve(AResult.size() + To - From);
   QRegularExpressionMatch Match;
+  int Count = 0;
   qsizetype Done = From;
   for (std::optional<TTextMatch> Found = FImpl->Next(AText, From, To, Expand ? &Match : nullptr); Found;
        Found = FImpl->Next(AText, Found->End, To, Expand ? &Match : nullptr)) {
-    Result.append(AText.sliced(Done, Found->Start - Done));
+    AResult.append(AText.sliced(Done, Found->Start - Done));
     if (Expand)
-      AppendExpanded(Result, AReplacement, Match);
+      AppendExpanded(AResult, AReplacement, Match);
     else
-      Result.append(Plain);
+      AResult.append(Plain);
     Done = Found->End;
-    ++ACount;
+    ++Count;
     if (AEach) AEach(*Found);
   }
-  Result.append(AText.sliced(Done, To - Done));
-  return Result;
+  AResult.append(AText.sliced(Done, To - Done));
+  return Count;
 }

@@ -54,10 +54,13 @@ public:
   // is, or for a regular expression with \0 (the whole match) to \9 replaced by the groups, and a
   // doubled backslash by one.
   QByteArray Replacement(QByteArrayView AText, const TTextMatch &AMatch, const QString &AReplacement) const;
-  // The text of [AFrom, ATo) with every match replaced; ACount tells how many were, and AEach, when
-  // set, is called with each match replaced.
+  // The text of [AFrom, ATo) with every match replaced; ACount tells how many were.
   QByteArray ReplaceAll(QByteArrayView AText, qsizetype AFrom, qsizetype ATo, const QString &AReplacement,
-                        int &ACount, const std::function<void(const TTextMatch &)> &AEach = {}) const;
+                        int &ACount) const;
+  // ReplaceAll's text appended to AResult, so that a caller can build a larger text in one buffer;
+  // AEach, when set, is called with each match replaced. Returns how many were.
+  int AppendReplaced(QByteArray &AResult, QByteArrayView AText, qsizetype AFrom, qsizetype ATo,
+                     const QString &AReplacement, const std::function<void(const TTextMatch &)> &AEach = {}) const;
 
   class TImpl;
 

@@ -54,32 +54,28 @@ int TCodeMemo::ReplaceAll(const TTextSearch &ASearch, const QString &AReplacemen
   const long From = InSelection ? SelStart : 0;
   const long To = InSelection ? SelEnd : Length;
   const QByteArrayView Text = Bytes(0, Length);
-  // The whole lines around the matches are replaced as one block, which keeps the marks and
-  // bookmarks of every line where they are.
+  // The whole lines from the first match to the end of the range are replaced as one block, which
+  // keeps the marks and bookmarks of every line where they are; the block is built in one buffer.
   const std::optional<TTextMatch> First = ASearch.FindForward(Text, From, To);
   if (!First) return 0;
   const int FirstLine = int(Sci(SCI_LINEFROMPOSITION, First->Start));
+  const int LastLine = int(Sci(SCI_LINEFROMPOSITION, To));
   const long BlockStart = LineStart(FirstLine);
-  int Count = 0;
+  const long BlockEnd = LineEnd(LastLine);
+  QByteArray Block;
+  Block.reserve(BlockEnd - BlockStart);
+  Block.append(Text.sliced(BlockStart, First->Start - BlockStart));
   QList<int> Changed;
   // Lines are counted through the text from match to match, which reads it once in all.
   int Line = 0;
   qsizetype Counted = First->Start;
-  const QByteArray Replaced =
-      ASearch.ReplaceAll(Text, First->Start, To, ExpandTabs(AReplacement), Count, [&](const TTextMatch &AMatch) {
+  const int Count =
+      ASearch.AppendReplaced(Block, Text, First->Start, To, ExpandTabs(AReplacement), [&](const TTextMatch &AMatch) {
         Line += int(std::count(Text.data() + Counted, Text.data() + AMatch.Start, '\n'));
         Counted = AMatch.Start;
         if (Changed.isEmpty() || Changed.last() != Line) Changed.append(Line);
       });
-  const int LastLine = FirstLine + Changed.last();
-  const long BlockEnd = LineEnd(LastLine);
-  // Whatever follows the range up to the end of its last line stays as it is.
-  const qsizetype RangeEnd = std::min<long>(To, BlockEnd);
-  QByteArray Block;
-  Block.reserve(First->Start - BlockStart + Replaced.size() + BlockEnd - RangeEnd);
-  Block.append(Text.sliced(BlockStart, First->Start - BlockStart));
-  Block.append(Replaced.first(Replaced.size() - (To - RangeEnd)));
-  Block.append(Text.sliced(RangeEnd, BlockEnd - RangeEnd));
+  Block.append(Text.sliced(To, BlockEnd - To));
   const long Growth = long(Block.size()) - (BlockEnd - BlockStart);
   TEditBatch Batch(*this);
   ReplaceLineBlock(FirstLine, LastLine - FirstLine + 1, Block, Changed);
