@@ -10,15 +10,53 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFrmFindText::TFrmFindText(QWidget *AOwner, bool AReplace) : QDialog(AOwner) {
+TSearchFields::TSearchFields(QWidget *AOwner) {
+  EdtFindText = new QLineEdit(AOwner);
+  EdtFindText->setObjectName("EdtFindText");
+  EdtFindText->setMinimumWidth(260);
+  ChkMatchCase = new QCheckBox(QStringLiteral("Match case"), AOwner);
+  ChkMatchCase->setObjectName("ChkMatchCase");
+  ChkWholeWords = new QCheckBox(QStringLiteral("Whole words"), AOwner);
+  ChkWholeWords->setObjectName("ChkWholeWords");
+  ChkRegularExpression = new QCheckBox(QStringLiteral("Regular expression"), AOwner);
+  ChkRegularExpression->setObjectName("ChkRegularExpression");
+  LblError = new QLabel(AOwner);
+  LblError->setObjectName("LblError");
+  LblError->setWordWrap(true);
+  QPalette ErrorPalette = LblError->palette();
+  ErrorPalette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+  LblError->setPalette(ErrorPalette);
+  LblError->hide();
+}
+
+TSearchOptions TSearchFields::Options() const {
+  TSearchOptions Result;
+  Result.Text = EdtFindText->text();
+  Result.MatchCase = ChkMatchCase->isChecked();
+  Result.WholeWords = ChkWholeWords->isChecked();
+  Result.RegularExpression = ChkRegularExpression->isChecked();
+  return Result;
+}
+
+void TSearchFields::SetOptions(const TSearchOptions &AOptions) {
+  EdtFindText->setText(AOptions.Text);
+  ChkMatchCase->setChecked(AOptions.MatchCase);
+  ChkWholeWords->setChecked(AOptions.WholeWords);
+  ChkRegularExpression->setChecked(AOptions.RegularExpression);
+}
+
+void TSearchFields::ShowError(const QString &AText) {
+  LblError->setText(AText);
+  LblError->setVisible(!AText.isEmpty());
+}
+
+TFrmFindText::TFrmFindText(QWidget *AOwner, bool AReplace) : QDialog(AOwner), TSearchFields(this) {
   setObjectName(AReplace ? "FrmReplaceText" : "FrmFindText");
   setWindowTitle(AReplace ? QStringLiteral("Replace Text") : QStringLiteral("Find Text"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setModal(false);
 
   auto *Fields = new QFormLayout;
-  EdtFindText = new QLineEdit(this);
-  EdtFindText->setObjectName("EdtFindText");
   Fields->addRow(QStringLiteral("Text to find"), EdtFindText);
   if (AReplace) {
     EdtReplaceText = new QLineEdit(this);
@@ -28,12 +66,6 @@ TFrmFindText::TFrmFindText(QWidget *AOwner, bool AReplace) : QDialog(AOwner) {
   }
 
   auto *OptionsBox = new QGroupBox(QStringLiteral("Options"), this);
-  ChkMatchCase = new QCheckBox(QStringLiteral("Match case"), OptionsBox);
-  ChkMatchCase->setObjectName("ChkMatchCase");
-  ChkWholeWords = new QCheckBox(QStringLiteral("Whole words"), OptionsBox);
-  ChkWholeWords->setObjectName("ChkWholeWords");
-  ChkRegularExpression = new QCheckBox(QStringLiteral("Regular expression"), OptionsBox);
-  ChkRegularExpression->setObjectName("ChkRegularExpression");
   auto *OptionsLayout = new QVBoxLayout(OptionsBox);
   for (QCheckBox *Box : {ChkMatchCase, ChkWholeWords, ChkRegularExpression}) OptionsLayout->addWidget(Box);
 
@@ -51,14 +83,6 @@ TFrmFindText::TFrmFindText(QWidget *AOwner, bool AReplace) : QDialog(AOwner) {
   auto *Boxes = new QHBoxLayout;
   Boxes->addWidget(OptionsBox);
   Boxes->addWidget(DirectionBox);
-
-  LblError = new QLabel(this);
-  LblError->setObjectName("LblError");
-  LblError->setWordWrap(true);
-  QPalette ErrorPalette = LblError->palette();
-  ErrorPalette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-  LblError->setPalette(ErrorPalette);
-  LblError->hide();
 
   BtnStart = new QPushButton(AReplace ? QStringLiteral("Find next") : QStringLiteral("Start"), this);
   BtnStart->setObjectName("BtnStart");
@@ -88,22 +112,12 @@ TFrmFindText::TFrmFindText(QWidget *AOwner, bool AReplace) : QDialog(AOwner) {
   Layout->addWidget(LblError);
   Layout->addLayout(Buttons);
   Layout->setSizeConstraint(QLayout::SetFixedSize);
-  EdtFindText->setMinimumWidth(260);
 
   connect(BtnStart, &QPushButton::clicked, this, &TFrmFindText::StartClick);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(EdtFindText, &QLineEdit::textChanged, this, &TFrmFindText::OptionsChange);
   for (QCheckBox *Box : {ChkMatchCase, ChkWholeWords, ChkRegularExpression})
     connect(Box, &QCheckBox::toggled, this, &TFrmFindText::OptionsChange);
-}
-
-TSearchOptions TFrmFindText::Options() const {
-  TSearchOptions Result;
-  Result.Text = EdtFindText->text();
-  Result.MatchCase = ChkMatchCase->isChecked();
-  Result.WholeWords = ChkWholeWords->isChecked();
-  Result.RegularExpression = ChkRegularExpression->isChecked();
-  return Result;
 }
 
 bool TFrmFindText::SearchDown() const { return RbSearchDown->isChecked(); }
@@ -113,10 +127,8 @@ QString TFrmFindText::ReplaceWith() const { return EdtReplaceText ? EdtReplaceTe
 void TFrmFindText::Open(const TSearchOptions &AOptions, bool ADown, const QString &ATextToFind) {
   {
     const QSignalBlocker Blocker(this);
-    EdtFindText->setText(ATextToFind.isEmpty() ? AOptions.Text : ATextToFind);
-    ChkMatchCase->setChecked(AOptions.MatchCase);
-    ChkWholeWords->setChecked(AOptions.WholeWords);
-    ChkRegularExpression->setChecked(AOptions.RegularExpression);
+    SetOptions(AOptions);
+    if (!ATextToFind.isEmpty()) EdtFindText->setText(ATextToFind);
     (ADown ? RbSearchDown : RbSearchUp)->setChecked(true);
   }
   ShowError(QString());
@@ -126,11 +138,6 @@ void TFrmFindText::Open(const TSearchOptions &AOptions, bool ADown, const QStrin
   EdtFindText->setFocus();
   EdtFindText->selectAll();
   emit OptionsChange();
-}
-
-void TFrmFindText::ShowError(const QString &AText) {
-  LblError->setText(AText);
-  LblError->setVisible(!AText.isEmpty());
 }
 
 void TFrmFindText::hideEvent(QHideEvent *AEvent) {

@@ -14,18 +14,32 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TFrmFindText : public QDialog {
+// What every search dialog asks, made once for all of them: the text to find, the three options,
+// and a line that says why the search cannot run. Each dialog places these widgets itself.
+class TSearchFields {
+public:
+  explicit TSearchFields(QWidget *AOwner);
+
+  QLineEdit *EdtFindText;
+  QCheckBox *ChkMatchCase;
+  QCheckBox *ChkWholeWords;
+  QCheckBox *ChkRegularExpression;
+  QLabel *LblError;
+
+  TSearchOptions Options() const;
+  void SetOptions(const TSearchOptions &AOptions);
+  // Shows AText as the reason the search cannot run; an empty text hides it.
+  void ShowError(const QString &AText);
+};
+
+class TFrmFindText : public QDialog, public TSearchFields {
   Q_OBJECT
 
 public:
   // AReplace makes it the "Replace Text" dialog, with "Replace with" and its buttons.
   TFrmFindText(QWidget *AOwner, bool AReplace);
 
-  QLineEdit *EdtFindText;
   QLineEdit *EdtReplaceText = nullptr;
-  QCheckBox *ChkMatchCase;
-  QCheckBox *ChkWholeWords;
-  QCheckBox *ChkRegularExpression;
   QRadioButton *RbSearchDown;
   QRadioButton *RbSearchUp;
   // "Start" in the find dialog, "Find next" in the replace dialog.
@@ -33,17 +47,12 @@ public:
   QPushButton *BtnReplace = nullptr;
   QPushButton *BtnReplaceAll = nullptr;
   QPushButton *BtnCancel;
-  // Why the search cannot run, when it cannot.
-  QLabel *LblError;
 
-  TSearchOptions Options() const;
   bool SearchDown() const;
   QString ReplaceWith() const;
   // Takes over the options (the text too, unless ATextToFind is given) and shows the dialog with
   // the text to find selected.
   void Open(const TSearchOptions &AOptions, bool ADown, const QString &ATextToFind);
-  // Shows AText as the reason the search cannot run; an empty text hides it.
-  void ShowError(const QString &AText);
 
 signals:
   void StartClick();

@@ -58,19 +58,12 @@ public:
   }
 };
 
-QCheckBox *OptionBox(const QString &ACaption, const char *AName, QWidget *AOwner) {
-  auto *Box = new QCheckBox(ACaption, AOwner);
-  Box->setObjectName(AName);
-  return Box;
-}
-
 }  // namespace
 
 TFrmFindInFiles::TFrmFindInFiles(QWidget *AOwner)
-    : TModalDialog(AOwner, QStringLiteral("Find in Files"), QSize(420, 210), QStringLiteral("Find")) {
+    : TModalDialog(AOwner, QStringLiteral("Find in Files"), QSize(420, 210), QStringLiteral("Find")),
+      TSearchFields(this) {
   setObjectName("FrmFindInFiles");
-  EdtFindText = new QLineEdit(this);
-  EdtFindText->setObjectName("EdtFindText");
   EdtFolder = new QLineEdit(this);
   EdtFolder->setObjectName("EdtFolder");
   BtnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
@@ -79,17 +72,8 @@ TFrmFindInFiles::TFrmFindInFiles(QWidget *AOwner)
   auto *FolderRow = new QHBoxLayout;
   FolderRow->addWidget(EdtFolder, 1);
   FolderRow->addWidget(BtnBrowse);
-  ChkMatchCase = OptionBox(QStringLiteral("Match case"), "ChkMatchCase", this);
-  ChkWholeWords = OptionBox(QStringLiteral("Whole words"), "ChkWholeWords", this);
-  ChkRegularExpression = OptionBox(QStringLiteral("Regular expression"), "ChkRegularExpression", this);
   auto *OptionsRow = new QHBoxLayout;
   for (QCheckBox *Box : {ChkMatchCase, ChkWholeWords, ChkRegularExpression}) OptionsRow->addWidget(Box);
-  LblError = new QLabel(this);
-  LblError->setObjectName("LblError");
-  LblError->setWordWrap(true);
-  QPalette ErrorPalette = LblError->palette();
-  ErrorPalette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-  LblError->setPalette(ErrorPalette);
 
   auto *Fields = new QFormLayout;
   Fields->addRow(QStringLiteral("Text to find"), EdtFindText);
@@ -114,27 +98,15 @@ TFrmFindInFiles::TFrmFindInFiles(QWidget *AOwner)
           }));
 }
 
-TSearchOptions TFrmFindInFiles::Options() const {
-  TSearchOptions Result;
-  Result.Text = EdtFindText->text();
-  Result.MatchCase = ChkMatchCase->isChecked();
-  Result.WholeWords = ChkWholeWords->isChecked();
-  Result.RegularExpression = ChkRegularExpression->isChecked();
-  return Result;
-}
-
 void TFrmFindInFiles::BtnOkClick() {
   // The dialog stays open, saying why, as long as its values cannot search.
   const QString Error = TFileSearch::ErrorText(EdtFolder->text(), Options());
-  LblError->setText(Error);
+  ShowError(Error);
   if (Error.isEmpty()) accept();
 }
 
 bool TFrmFindInFiles::Execute(TSearchOptions &AOptions, QString &AFolder) {
-  EdtFindText->setText(AOptions.Text);
-  ChkMatchCase->setChecked(AOptions.MatchCase);
-  ChkWholeWords->setChecked(AOptions.WholeWords);
-  ChkRegularExpression->setChecked(AOptions.RegularExpression);
+  SetOptions(AOptions);
   EdtFolder->setText(AFolder);
   EdtFindText->setFocus();
   EdtFindText->selectAll();

@@ -4,6 +4,7 @@
 
 #include "common/uFileSearch.h"
 #include "controls/uOkCancelDialog.h"
+#include "editor/uFindText.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -18,19 +19,14 @@ class QPushButton;
 class QThread;
 class QTreeView;
 
-class TFrmFindInFiles : public TModalDialog {
+class TFrmFindInFiles : public TModalDialog, public TSearchFields {
   Q_OBJECT
 
 public:
   explicit TFrmFindInFiles(QWidget *AOwner);
 
-  QLineEdit *EdtFindText;
   QLineEdit *EdtFolder;
   QPushButton *BtnBrowse;
-  QCheckBox *ChkMatchCase;
-  QCheckBox *ChkWholeWords;
-  QCheckBox *ChkRegularExpression;
-  QLabel *LblError;
 
   // Shows the dialog with the caller's values; true only when closed with "Find" on options that
   // can search, and only then are the values overwritten.
@@ -38,7 +34,6 @@ public:
 
 private:
   void BtnOkClick();
-  TSearchOptions Options() const;
 };
 
 // The matches found, one row per match: file, line and the line's text.

@@ -275,6 +275,26 @@ private slots:
     QVERIFY(FWindow->dxBarDockControl1->actions().contains(FWindow->BtnSearchFindInFiles));
   }
 
+  void FindInFilesDialogSaysWhyItCannotSearch() {
+    QTemporaryDir Dir;
+    QString Shown;
+    TModalScript Script;
+    Script.Then([&Dir, &Shown](QWidget *AWindow) {
+      auto *Find = qobject_cast<TFrmFindInFiles *>(AWindow);
+      if (!Find) return;
+      Find->EdtFindText->setText("x");
+      Find->EdtFolder->setText(Dir.filePath("none"));
+      Find->BtnOk->click();
+      // Still open, saying why.
+      Shown = Find->isVisible() ? Find->LblError->text() : QString();
+      Find->BtnCancel->click();
+    });
+    FWindow->BtnSearchFindInFiles->trigger();
+    QVERIFY(Script.Done());
+    QCOMPARE(Shown, QStringLiteral("The folder \"%1\" does not exist.").arg(Dir.filePath("none")));
+    QVERIFY(!FWindow->PnlFindResults->isVisible());
+  }
+
   void FindInFilesListsMatchesAndOpensThem() {
     QTemporaryDir Dir;
     QVERIFY(WriteBytes(Dir.filePath("one.src"), "var a;\r\nvar needle;\r\n"));
