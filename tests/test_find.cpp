@@ -36,12 +36,7 @@ private:
   TWindowFixture FFixture;
   TFrmPrincipal *FWindow = nullptr;
 
-  TFrmEditor *NewEditor(const QStringList &ALines) {
-    FWindow->EditorNew(pftScript);
-    TFrmEditor *Editor = FWindow->CurrentEditor();
-    Editor->Memo->LoadLines(ALines);
-    return Editor;
-  }
+  TFrmEditor *NewEditor(const QStringList &ALines) { return FFixture.NewEditor(ALines); }
   // Opens the find (or replace) dialog with the command and fills it in.
   TFrmFindText *Dialog(bool AReplace, const QString &AText, bool AMatchCase = false, bool AWholeWords = false,
                        bool AExpression = false, bool ADown = true) {
