@@ -107,6 +107,15 @@ private slots:
     QCOMPARE(FWindow->FrmFindText->EdtFindText->text(), QStringLiteral("lph"));
   }
 
+  void ReturnStartsAndEscapeCloses() {
+    TFrmEditor *Editor = NewEditor({"one two", "two"});
+    TFrmFindText *Find = Dialog(false, "two");
+    QTest::keyClick(Find->EdtFindText, Qt::Key_Return);
+    QCOMPARE(Selected(Editor->Memo), QStringLiteral("0:4-0:7"));
+    QTest::keyClick(Find->EdtFindText, Qt::Key_Escape);
+    QVERIFY(!Find->isVisible());
+  }
+
   void NotFoundSaysSoAndLeavesTheCaret() {
     TFrmEditor *Editor = NewEditor({"abc", "def"});
     Editor->Memo->SetCursor(1, 1);
