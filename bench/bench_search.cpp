@@ -56,10 +56,12 @@ void FindInFiles_ours(benchmark::State &AState) {
   Options.Text = QString::fromUtf8(CPattern);
   Options.MatchCase = true;
   const std::atomic<bool> Stop = false;
+  // The tree is made before the clock runs.
+  const QString Folder = Tree().Dir.path();
   qsizetype Matches = 0;
   for (auto _ : AState) {
     Matches = 0;
-    TFileSearch(Tree().Dir.path(), Options).Run(Stop, [&Matches](const TFileSearchCounts &, QList<TFileMatch> &&AFound) {
+    TFileSearch(Folder, Options).Run(Stop, [&Matches](const TFileSearchCounts &, QList<TFileMatch> &&AFound) {
       Matches += AFound.size();
     });
   }
@@ -67,11 +69,12 @@ void FindInFiles_ours(benchmark::State &AState) {
 }
 
 void FindInFiles_baseline(benchmark::State &AState) {
+  const QString Folder = Tree().Dir.path();
   qsizetype Lines = 0;
   for (auto _ : AState) {
     QProcess Grep;
     // Its output is read, as ours is kept: grep writing to nowhere would stop at the first match.
-    Grep.start(QStringLiteral("grep"), {QStringLiteral("-rn"), QString::fromUtf8(CPattern), Tree().Dir.path()});
+    Grep.start(QStringLiteral("grep"), {QStringLiteral("-rn"), QString::fromUtf8(CPattern), Folder});
     if (!Grep.waitForFinished(-1)) AState.SkipWithError("grep did not run");
     Lines = Grep.readAllStandardOutput().count('\n');
   }
