@@ -54,16 +54,14 @@ int TCodeMemo::ReplaceAll(const TTextSearch &ASearch, const QString &AReplacemen
   const long From = InSelection ? SelStart : 0;
   const long To = InSelection ? SelEnd : Length;
   const QByteArrayView Text = Bytes(0, Length);
-  // The whole lines from the first match to the end of the range are replaced as one block, which
-  // keeps the marks and bookmarks of every line where they are; the block is built in one buffer.
+  // The whole lines from the first match to the last one are replaced as one block, which keeps
+  // the marks and bookmarks of every line where they are; the block is built in one buffer.
   const std::optional<TTextMatch> First = ASearch.FindForward(Text, From, To);
   if (!First) return 0;
   const int FirstLine = int(Sci(SCI_LINEFROMPOSITION, First->Start));
-  const int LastLine = int(Sci(SCI_LINEFROMPOSITION, To));
   const long BlockStart = LineStart(FirstLine);
-  const long BlockEnd = LineEnd(LastLine);
   QByteArray Block;
-  Block.reserve(BlockEnd - BlockStart);
+  Block.reserve(To - BlockStart);
   Block.append(Text.sliced(BlockStart, First->Start - BlockStart));
   QList<int> Changed;
   // Lines are counted through the text from match to match, which reads it once in all.
@@ -75,7 +73,14 @@ int TCodeMemo::ReplaceAll(const TTextSearch &ASearch, const QString &AReplacemen
         Counted = AMatch.Start;
         if (Changed.isEmpty() || Changed.last() != Line) Changed.append(Line);
       });
-  Block.append(Text.sliced(To, BlockEnd - To));
+  // The block ends with the last match's line: the unchanged text after it is cut off again, or
+  // the rest of that line added when the range ended inside it.
+  const int LastLine = FirstLine + Changed.last();
+  const long BlockEnd = LineEnd(LastLine);
+  if (To > BlockEnd)
+    Block.chop(To - BlockEnd);
+  else
+    Block.append(Text.sliced(To, BlockEnd - To));
   const long Growth = long(Block.size()) - (BlockEnd - BlockStart);
   TEditBatch Batch(*this);
   ReplaceLineBlock(FirstLine, LastLine - FirstLine + 1, Block, Changed);

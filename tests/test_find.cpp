@@ -156,19 +156,25 @@ private slots:
   }
 
   void ReplaceAllIsOneUndoStep() {
-    TFrmEditor *Editor = NewEditor({"foo bar", "Foo", "food foo"});
+    TFrmEditor *Editor = NewEditor({"foo bar", "Foo", "food foo", "end"});
+    // Bookmarks stay on their lines, replaced or not.
+    Editor->Memo->AddMarker(1);
+    Editor->Memo->AddMarker(3);
     TFrmFindText *Replace = Dialog(true, "foo", false, true);
     QCOMPARE(Replace->windowTitle(), QStringLiteral("Replace Text"));
     Replace->EdtReplaceText->setText("baz");
     TMessageBoxAnswerer Answerer;
     Replace->BtnReplaceAll->click();
     QCOMPARE(Answerer.Texts, QStringList({"3 occurrences were replaced."}));
-    QCOMPARE(Editor->Memo->Lines(), QStringList({"baz bar", "baz", "food baz"}));
+    QCOMPARE(Editor->Memo->Lines(), QStringList({"baz bar", "baz", "food baz", "end"}));
     QVERIFY(Editor->Memo->LineModified(1));
+    QVERIFY(!Editor->Memo->LineModified(3));
+    QCOMPARE(Editor->Memo->MarkerLine(0), 1);
+    QCOMPARE(Editor->Memo->MarkerLine(1), 3);
     Editor->Memo->Undo();
-    QCOMPARE(Editor->Memo->Lines(), QStringList({"foo bar", "Foo", "food foo"}));
+    QCOMPARE(Editor->Memo->Lines(), QStringList({"foo bar", "Foo", "food foo", "end"}));
     Editor->Memo->Redo();
-    QCOMPARE(Editor->Memo->Lines(), QStringList({"baz bar", "baz", "food baz"}));
+    QCOMPARE(Editor->Memo->Lines(), QStringList({"baz bar", "baz", "food baz", "end"}));
   }
 
   void ReplaceAllInASelectionOfSeveralLines() {
