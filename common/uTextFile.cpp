@@ -151,6 +151,14 @@ QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding, bool *AFa
   return std::move(*Text);
 }
 
+QByteArray DecodeTextToUtf8(const QByteArray &ABytes) {
+  // Every mark starts with a byte beyond ASCII, so all-ASCII bytes hold no mark either. One pass
+  // without a branch per byte, which the compiler turns into vector code.
+  quint8 High = 0;
+  for (const char Byte : ABytes) High |= quint8(Byte);
+  return High < 0x80 ? ABytes : DecodeText(ABytes).toUtf8();
+}
+
 QStringList SplitLines(const QString &AText) {
   QStringList Lines;
   const qsizetype Length = AText.size();

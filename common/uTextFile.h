@@ -45,6 +45,9 @@ bool IsAnsiChar(char32_t ACodePoint);
 // the bytes began with a mark that the rest did not follow, so that they were read in the code
 // page, mark and all.
 QString DecodeText(const QByteArray &ABytes, TTextEncoding *AEncoding = nullptr, bool *AFalseMark = nullptr);
+// The text of a whole file's bytes in UTF-8, decoded as DecodeText does. Bytes that are all ASCII
+// are their own UTF-8 and come back as they are, without a copy.
+QByteArray DecodeTextToUtf8(const QByteArray &ABytes);
 // Splits at CR LF, lone CR and lone LF; a break at the very end opens no further line.
 QStringList SplitLines(const QString &AText);
 

@@ -113,6 +113,8 @@ TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeMemo::OnModified);
   // Scintilla reports caret moves of its own (mouse, scrolling) when it paints.
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TCodeMemo::CheckCaret);
+  // Scrolling and folding change the lines in view, whose matches are marked.
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { UpdateMatchMarks(false); });
 }
 
 TCodeMemo::~TCodeMemo() { MemoAccessibility::Unregister(this); }
@@ -572,6 +574,7 @@ void TCodeMemo::UpdateLineNumberWidth() {
 
 void TCodeMemo::ReportPending() {
   SettlePendingChange();
+  if (FChangePending) UpdateMatchMarks(true);
   if (std::exchange(FChangePending, false)) emit MemoChange();
   if (std::exchange(FStatusPending, false)) emit MemoStatusChange();
   CheckCaret();

@@ -13,6 +13,8 @@
 // A column inside a surrogate pair (a character beyond U+FFFF, two QString units and two columns)
 // means the pair's start; a range ending inside one takes the whole pair.
 
+#include "common/uSearch.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qsciscintilla.h>
 #include <QByteArrayView>
@@ -107,6 +109,23 @@ public:
   // AEdit leaves alone cost nothing more.
   void EditLines(int AFirst, int ALast, const std::function<void(QStringList &)> &AEdit,
                  TLineMarks AMarks = lmChangedLines);
+
+  // Searching (uCodeMemoSearch.cpp).
+  // Selects the match of ASearch that follows the selection (down) or precedes it (up), going on
+  // from the other end of the text when there is none; unfolds its line and scrolls it into view.
+  // False, with nothing moved, when the text holds no match. *AWrapped tells whether it went round.
+  bool FindText(const TTextSearch &ASearch, bool ADown, bool *AWrapped = nullptr);
+  // When the selection is exactly a match of ASearch, puts its replacement in its place as one
+  // undo step, the caret after it; false otherwise.
+  bool ReplaceSelection(const TTextSearch &ASearch, const QString &AReplacement);
+  // Replaces every match in the text, or only in the selection when that spans several lines, as
+  // one change and one undo step; the lines changed get their mark. Returns how many it replaced.
+  int ReplaceAll(const TTextSearch &ASearch, const QString &AReplacement);
+  // Marks every match of ASearch on the lines in view, again whenever the view moves or the text
+  // changes; nothing is marked without a search.
+  void SetMatchMarks(const std::optional<TTextSearch> &ASearch);
+  // The selected text when it lies within one line, otherwise the word at the caret (or nothing).
+  QString SearchTextAtCaret() const;
 
   // Clipboard and undo.
   bool CanCopy() const;
@@ -322,6 +341,13 @@ private:
   void OnLayoutStep(int AToken, bool AUndo);
   // Replaces the lines from AFirst, which hold AOld, by ANew (as many).
   void ReplaceLines(int AFirst, const QStringList &AOld, const QStringList &ANew, TLineMarks AMarks);
+  // Puts AText, holding as many lines, in place of the ACount lines from AFirst as one change and
+  // undo step; the lines AChanged names (counted from AFirst, ascending) get their mark.
+  void ReplaceLineBlock(int AFirst, int ACount, QByteArrayView AText, const QList<int> &AChanged);
+  // Selects [AStart, AEnd), caret at the end, unfolded and in view.
+  void SelectFound(long AStart, long AEnd);
+  // Marks the matches on the lines in view when they or the text changed since the last time.
+  void UpdateMatchMarks(bool AForce);
   // The change notifications the memo needs while QScintilla's accessibility support is off.
   static constexpr int CQuietEventMask = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER | SC_MOD_CHANGEFOLD;
   void UpdateLineNumberWidth();
@@ -366,6 +392,10 @@ private:
   int FMinLineDigits = 3;
   int FLastX = 0;
   int FLastY = 0;
+  // The search whose matches are marked, and the lines marked for it.
+  std::optional<TTextSearch> FMatchMarks;
+  int FMarkedFirst = -1;
+  int FMarkedLast = -1;
   // The selected range, -1 for both when nothing is selected.
   long FLastAnchor = -1;
   long FLastCaret = -1;

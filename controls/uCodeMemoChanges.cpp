@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QMetaObject>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -156,14 +157,20 @@ void TCodeMemo::ReplaceLines(int AFirst, const QStringList &AOld, const QStringL
       for (int Index = AFirst; Index < AFirst + Count; ++Index) SetLineModified(Index);
     return;
   }
-  const TSelectionPlace Place = SavedSelection();
-  TLineLayout Before = LayoutOf(AFirst, Count);
-  TLineLayout After = Before;
-  QList<bool> Marked(Count, AMarks == lmEveryLine);
-  for (const int Index : Before.MarkedLines) Marked[Index] = true;
-  After.MarkedLines.clear();
+  QList<int> Changed;
   for (int Index = 0; Index < Count; ++Index)
-    if (Marked[Index] || AOld[Index] != ANew[Index]) After.MarkedLines.append(Index);
+    if (AMarks == lmEveryLine || AOld[Index] != ANew[Index]) Changed.append(Index);
+  ReplaceLineBlock(AFirst, Count, DocumentBytes(ANew), Changed);
+}
+
+void TCodeMemo::ReplaceLineBlock(int AFirst, int ACount, QByteArrayView AText, const QList<int> &AChanged) {
+  TEditBatch Batch(*this);
+  const TSelectionPlace Place = SavedSelection();
+  TLineLayout Before = LayoutOf(AFirst, ACount);
+  TLineLayout After = Before;
+  After.MarkedLines.clear();
+  std::set_union(Before.MarkedLines.begin(), Before.MarkedLines.end(), AChanged.begin(), AChanged.end(),
+                 std::back_inserter(After.MarkedLines));
   // Two steps of the memo's own around the replacement: undo meets the one after it first and the
   // one before it last, redo the other way round, and each puts back the layout of its side.
   const int BeforeToken = FNextLayoutToken++;
@@ -172,7 +179,7 @@ void TCodeMemo::ReplaceLines(int AFirst, const QStringList &AOld, const QStringL
     const TUndoGroup Group(*this);
     Sci(SCI_ADDUNDOACTION, BeforeToken, CUndoStepAlone);
     FReplaying = true;
-    Replace(LineStart(AFirst), LineEnd(AFirst + Count - 1), DocumentBytes(ANew));
+    Replace(LineStart(AFirst), LineEnd(AFirst + ACount - 1), AText);
     SettlePendingChange();
     FReplaying = false;
     ApplyLayout(After);

@@ -65,6 +65,7 @@ constexpr std::array<TIconEntry, TIconTable::Count> CIcons = {{
     {"delete-comment", '/'},         // 40 remove comments
     {"help-contents", '?'},          // 41
     {"document-import", 'L'},        // 42 learn word lists from scripts
+    {"edit-find-project", 'F'},      // 43 find in files
 }};
 
 const char *const CLightTheme = "breeze";

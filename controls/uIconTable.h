@@ -10,7 +10,7 @@
 
 class TIconTable {
 public:
-  static constexpr int Count = 43;
+  static constexpr int Count = 44;
   // Renders at 16 and at 32 pixels, like every size between and beyond.
   static QIcon Icon(int AIndex);
   static QPixmap Pixmap(int AIndex, int ASize);

@@ -14,6 +14,7 @@
 #include "editor/uVocabulary.h"
 #include "controls/uTextBox.h"
 #include "controls/uToolStrip.h"
+#include "shell/uFindInFiles.h"
 #include "settings/uSettings.h"
 #include "shell/uEditorPage.h"
 #include "shell/uWindowPlacement.h"
@@ -172,6 +173,9 @@ void TFrmPrincipal::CreateExplorer() {
   dxBarDockControl1->addActions({BtnExplorerMakeRoot, BtnExplorerRestoreRoot});
   dxBarDockControl1->addSeparator();
   dxBarDockControl1->addActions({BtnExplorerShowSRC, BtnExplorerShowINC, BtnExplorerShowCFG});
+  // Searches the files under the explorer's root.
+  dxBarDockControl1->addSeparator();
+  dxBarDockControl1->addAction(BtnSearchFindInFiles);
 
   TreeFileExplorer = new TShellTree(PnlFileExplorer);
   // Includes are looked for under the explorer's root, whatever it is when they are looked for.
@@ -288,10 +292,23 @@ void TFrmPrincipal::CreateLayout() {
   MainPages->setCornerWidget(Corner, Qt::TopRightCorner);
 
 
+  PnlFindResults = new TFindResults(this);
+  PnlFindResults->hide();
+  connect(PnlFindResults, &TFindResults::OpenMatch, this,
+          [this](const QString &AFileName, int ALine) { RunGuarded([&] { OpenFileAtLine(AFileName, ALine); }); });
+  SplitterDocuments = new QSplitter(Qt::Vertical, this);
+  SplitterDocuments->setObjectName("SplitterDocuments");
+  SplitterDocuments->setHandleWidth(5);
+  SplitterDocuments->setChildrenCollapsible(false);
+  SplitterDocuments->addWidget(MainPages);
+  SplitterDocuments->addWidget(PnlFindResults);
+  SplitterDocuments->setStretchFactor(0, 3);
+  SplitterDocuments->setStretchFactor(1, 1);
+
   SplitterRight = new QSplitter(Qt::Horizontal, this);
   SplitterRight->setObjectName("SplitterRight");
   SplitterRight->setHandleWidth(5);
-  SplitterRight->addWidget(MainPages);
+  SplitterRight->addWidget(SplitterDocuments);
   SplitterRight->addWidget(PnlCodeBlocks);
   SplitterRight->setStretchFactor(0, 1);
   SplitterRight->setStretchFactor(1, 0);

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "common/uCommon.h"
+#include "common/uSearch.h"
 #include "settings/uRecentFiles.h"
 
 class QAction;
@@ -15,8 +16,11 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+class TCodeMemo;
 struct TDefinitionPlace;
 class TEditorPage;
+class TFindResults;
+class TFrmFindText;
 class TFrmEditor;
 class TRibbon;
 class TShellTree;
@@ -64,6 +68,21 @@ public:
   // Rebuilds the bookmark list from the active editor each time it is about to show.
   void BtnSearchBookmarksGetData();
   void BtnSearchBookmarksClick(int AMarker);
+
+  // Searching (uPrincipalSearch.cpp). The search dialogs are modeless and made at their first use;
+  // Find next and Find previous repeat the last search without them.
+  void BtnSearchFindTextClick();
+  void BtnSearchFindSelectionClick();
+  void BtnSearchFindPreviousClick();
+  void BtnSearchFindNextClick();
+  void BtnSearchReplaceTextClick();
+  // Asks what to find and where (the explorer's root to begin with), then lists the matches in
+  // the results panel as they are found. Works with or without a document.
+  void BtnSearchFindInFilesClick();
+  // Makes the file's page the active one, opening it when no page holds it, at ALine (from 1).
+  void OpenFileAtLine(const QString &AFileName, int ALine);
+  TFrmFindText *FrmFindText = nullptr;
+  TFrmFindText *FrmReplaceText = nullptr;
 
   // File commands.
   void BtnFileNewSRCClick();
@@ -131,6 +150,9 @@ public:
   QSplitter *MainSplitter;
   QWidget *RzPanel1;
   QTabWidget *MainPages;
+  // The documents above, the find-in-files results below (hidden until a search runs).
+  QSplitter *SplitterDocuments;
+  TFindResults *PnlFindResults;
   QSplitter *SplitterRight;
   QWidget *PnlCodeBlocks;
   QGroupBox *CodeBlocks;
@@ -154,7 +176,7 @@ public:
   QAction *BtnEditUndo, *BtnEditRedo, *BtnEditSelectAll, *BtnEditCut, *BtnEditCopy, *BtnEditDelete, *BtnEditPaste,
       *BtnEditPasteAtCurrentPosition, *BtnEditPasteCurrent, *BtnEditPasteBegin, *BtnEditPasteEnd;
   QAction *dxBarLargeButton17, *dxBarLargeButton19, *dxBarLargeButton20, *dxBarLargeButton21, *dxBarLargeButton18,
-      *BtnSearchGoToLine, *BtnSearchSaveBookmark, *BtnSearchClearBookmarks;
+      *BtnSearchFindInFiles, *BtnSearchGoToLine, *BtnSearchSaveBookmark, *BtnSearchClearBookmarks;
   QAction *BtnCodeIndentIncrease, *BtnCodeIndentDecrease, *BtnCodeReindent, *BtnCodeUppercase, *BtnCodeLowercase,
       *BtnCodeCapitalize, *BtnCodeComment, *BtnCodeUncomment;
   QAction *BtnSettings, *BtnExit;
@@ -224,6 +246,25 @@ private:
   TRecentFiles FRecentFiles;
   // The entries of the "Recent Files" pane as it was last filled.
   QList<QAction *> FRecentActions;
+
+  TFrmFindText *SearchDialog(bool AReplace);
+  // The search dialog on screen, if any.
+  TFrmFindText *OpenSearchDialog() const;
+  // Searches the active document, saying so when nothing is found; true when a match was selected.
+  bool FindInDocument(const TTextSearch &ASearch, bool ADown, QWidget *AMessageParent);
+  // The search of the dialog's options, remembered for Find next and Find previous; nothing when
+  // they cannot search, which the dialog then says.
+  std::optional<TTextSearch> DialogSearch(TFrmFindText *ADialog);
+  void SearchDialogStart(TFrmFindText *ADialog);
+  void SearchDialogReplace(TFrmFindText *ADialog);
+  void SearchDialogReplaceAll(TFrmFindText *ADialog);
+  // Marks the matches of the open dialog's text in the active document, and nowhere else.
+  void UpdateMatchMarks();
+
+  TSearchOptions FSearchOptions;
+  bool FSearchDown = true;
+  bool FSearched = false;
+  QPointer<TCodeMemo> FMarkedMemo;
 
   // The state the window takes when it is first shown.
   Qt::WindowStates FStoredState = Qt::WindowNoState;

@@ -96,15 +96,17 @@ const TCommand CCommands[] = {
      OnEditor([](TFrmEditor &AEditor) { AEditor.Paste(ppEnd); })},
 
     {&TFrmPrincipal::dxBarLargeButton17, "dxBarLargeButton17", "Find text", "", "Ctrl+F", 17, "Search", csEnabled,
-     CNothing},
+     OnWindow(&TFrmPrincipal::BtnSearchFindTextClick)},
     {&TFrmPrincipal::dxBarLargeButton19, "dxBarLargeButton19", "Find selection", "", "Ctrl+Alt+F", 18, "Search",
-     csEnabled, CNothing},
+     csEnabled, OnWindow(&TFrmPrincipal::BtnSearchFindSelectionClick)},
     {&TFrmPrincipal::dxBarLargeButton20, "dxBarLargeButton20", "Find previous", "", "F2", 19, "Search", csEnabled,
-     CNothing},
+     OnWindow(&TFrmPrincipal::BtnSearchFindPreviousClick)},
     {&TFrmPrincipal::dxBarLargeButton21, "dxBarLargeButton21", "Find next", "", "F3", 20, "Search", csEnabled,
-     CNothing},
+     OnWindow(&TFrmPrincipal::BtnSearchFindNextClick)},
     {&TFrmPrincipal::dxBarLargeButton18, "dxBarLargeButton18", "Replace text", "", "Ctrl+R", 21, "Search", csEnabled,
-     CNothing},
+     OnWindow(&TFrmPrincipal::BtnSearchReplaceTextClick)},
+    {&TFrmPrincipal::BtnSearchFindInFiles, "BtnSearchFindInFiles", "Find in files", "", "Ctrl+Shift+F", 43, "Search",
+     csEnabled, OnWindow(&TFrmPrincipal::BtnSearchFindInFilesClick)},
     {&TFrmPrincipal::BtnSearchGoToLine, "BtnSearchGoToLine", "Go to line", "", "Ctrl+G", 37, "Search", csEnabled,
      OnWindow(&TFrmPrincipal::BtnSearchGoToLineClick)},
     {&TFrmPrincipal::BtnSearchSaveBookmark, "BtnSearchSaveBookmark", "Set bookmark", "", "Ctrl+B", 38, "Search", csEnabled,
@@ -276,6 +278,7 @@ void TFrmPrincipal::CreateRibbon() {
   for (QAction *Action : {dxBarLargeButton19, dxBarLargeButton20, dxBarLargeButton21})
     Search->AddAction(Action, risSmall);
   Search->AddAction(dxBarLargeButton18, risLarge);
+  Search->AddAction(BtnSearchFindInFiles, risLarge);
 
   TRibbonGroup *Code = MainRibbon->AddGroup(QStringLiteral("Code"));
   Code->setObjectName("MainBarManagerBar5");

@@ -159,6 +159,8 @@ void TFrmPrincipal::MainPagesChange() {
     Nothing.CursorColumn = 0;
     EditorInfoChanged(Nothing);
   }
+  // The open search dialog's matches are marked in the page now shown.
+  UpdateMatchMarks();
   if (!Page) return;
   // A question asked on the way (save the closing page?) took the window's activation with it.
   if (isVisible() && !isActiveWindow()) activateWindow();

@@ -29,12 +29,7 @@ private:
   TWindowFixture FFixture;
   TFrmPrincipal *FWindow = nullptr;
 
-  TFrmEditor *NewEditor(const QStringList &ALines) {
-    FWindow->EditorNew(pftScript);
-    TFrmEditor *Editor = FWindow->CurrentEditor();
-    Editor->Memo->LoadLines(ALines);
-    return Editor;
-  }
+  TFrmEditor *NewEditor(const QStringList &ALines) { return FFixture.NewEditor(ALines); }
   static QStringList Captions(const QMenu *AMenu) {
     QStringList Texts;
     for (const QAction *Action : AMenu->actions()) Texts.append(Action->isSeparator() ? QStringLiteral("|") : Action->text());

@@ -364,14 +364,14 @@ void TTestExplorer::ToolbarWrapsWhenNarrow() {
   const QList<QAction *> Order = {FWindow->BtnExplorerExpand,     FWindow->BtnExplorerCollapse,
                                   FWindow->BtnExplorerMakeRoot,   FWindow->BtnExplorerRestoreRoot,
                                   FWindow->BtnExplorerShowSRC,    FWindow->BtnExplorerShowINC,
-                                  FWindow->BtnExplorerShowCFG};
+                                  FWindow->BtnExplorerShowCFG,    FWindow->BtnSearchFindInFiles};
   QList<QAction *> Shown;
   for (QAction *Action : Strip->actions())
     if (!Action->isSeparator()) Shown.append(Action);
   QCOMPARE(Shown, Order);
 
   QTRY_COMPARE(FWindow->PnlExplorer->width(), 210);
-  const int OneLine = Strip->height();
+  const int OneLine = Strip->ButtonOf(Order.first())->height();
   FWindow->SetPanelWidths(70, 210);
   QTRY_COMPARE(FWindow->PnlExplorer->width(), 70);
   QTRY_VERIFY(Strip->height() >= 3 * OneLine);
@@ -443,8 +443,8 @@ void TTestExplorer::SnippetDoesNothingWithoutAnEditor() {
 }
 
 void TTestExplorer::SnippetsScrollInAShortWindow() {
-  // All nine boxes once needed a window over 600 pixels high.
-  QVERIFY(FWindow->minimumSizeHint().height() < 9 * 48);
+  // All nine boxes once needed a window over 600 pixels high; the panel now asks for a fraction.
+  QVERIFY(FWindow->PnlCodeBlocks->minimumSizeHint().height() < 9 * 48 / 3);
   FWindow->resize(FWindow->width(), 420);
   QTRY_VERIFY(FWindow->PnlCodeBlocks->height() < 9 * 48);
   auto *Scroller = FWindow->CodeBlocks->findChild<QScrollArea *>();

@@ -82,12 +82,7 @@ class TTestTools : public QObject {
 private:
   TWindowFixture FFixture;
 
-  TFrmEditor *NewEditor(const QStringList &ALines) {
-    FFixture.Window()->EditorNew(pftScript);
-    TFrmEditor *Editor = FFixture.Window()->CurrentEditor();
-    Editor->Memo->LoadLines(ALines);
-    return Editor;
-  }
+  TFrmEditor *NewEditor(const QStringList &ALines) { return FFixture.NewEditor(ALines); }
   QToolButton *RibbonButton(const QAction *AAction) const {
     for (QToolButton *Button : FFixture.Window()->MainRibbon->findChildren<QToolButton *>())
       if (Button->defaultAction() == AAction && Button->isVisible()) return Button;

@@ -32,6 +32,13 @@ public:
   }
 
   TFrmPrincipal *Window() const { return FWindow.get(); }
+  // A new script page, made the active one, holding ALines.
+  TFrmEditor *NewEditor(const QStringList &ALines) const {
+    FWindow->EditorNew(pftScript);
+    TFrmEditor *Editor = FWindow->CurrentEditor();
+    Editor->Memo->LoadLines(ALines);
+    return Editor;
+  }
   QString Path(const QString &AName) const { return FDir->filePath(AName); }
   TEditorPage *Page(int AIndex) const { return qobject_cast<TEditorPage *>(FWindow->MainPages->widget(AIndex)); }
 
