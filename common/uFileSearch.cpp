@@ -1,12 +1,11 @@
 #include "common/uFileSearch.h"
 
 #include "common/uCommon.h"
+#include "common/uFolderWalk.h"
 #include "common/uTextFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cstring>
 
@@ -30,29 +29,9 @@ TFileSearch::TFileSearch(const QString &AFolder, const TSearchOptions &AOptions)
 
 QStringList TFileSearch::ListFiles() const {
   QStringList Files;
-  QSet<QString> Visited;
-  const std::function<void(const QString &)> Walk = [&](const QString &AFolder) {
-    const QFileInfoList Entries =
-        QDir(AFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    QStringList Folders;
-    for (const QFileInfo &Entry : Entries) {
-      TVEKFileType Kind;
-      if (Entry.isDir()) {
-        // A folder reached again, through a link or twice over, is searched once.
-        const QString Canonical = Entry.canonicalFilePath();
-        if (!Canonical.isEmpty() && !Visited.contains(Canonical)) {
-          Visited.insert(Canonical);
-          Folders.append(Entry.filePath());
-        }
-      } else if ((Entry.isFile() || Entry.isSymLink()) && FileTypeOfPath(Entry.fileName(), Kind)) {
-        // A link to nothing is kept, to be counted as unreadable; pipes and devices are not files.
-        Files.append(Entry.filePath());
-      }
-    }
-    for (const QString &Folder : Folders) Walk(Folder);
-  };
-  Visited.insert(QFileInfo(FFolder).canonicalFilePath());
-  Walk(FFolder);
+  const std::atomic_bool Never = false;
+  ForEachFileIn(FFolder, {QStringLiteral(".src"), QStringLiteral(".inc"), QStringLiteral(".cfg")}, Never,
+                [&Files](const QString &AFile) { Files << AFile; });
   return Files;
 }
 
