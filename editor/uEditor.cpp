@@ -4,6 +4,7 @@
 #include "common/uTextFile.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uSaveEncoding.h"
+#include "editor/uDocumentLoader.h"
 #include "editor/uEditorHost.h"
 #include "settings/uSettings.h"
 
@@ -108,13 +109,23 @@ void TFrmEditor::OpenFile(const QString &AFileName) {
     throw EVekError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(AFileName));
   if (!File.exists())
     throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
-  // Read first: a document never carries a file's name without its text.
-  TTextEncoding Encoding = teAnsi;
-  const QString Text = ReadTextFile(AFileName, &Encoding);
-  FEncoding = Encoding;
+  OpenDocument(AFileName, *ReadDocument(AFileName, Memo->TabSize()));
+}
+
+void TFrmEditor::OpenDocument(const QString &AFileName, const TLoadedDocument &ADocument) {
+  // The text first: a document never carries a file's name without its text.
+  try {
+    Memo->LoadMemoText(ADocument.Text);
+  } catch (const std::bad_alloc &) {
+    throw NotEnoughMemoryError(AFileName);
+  }
+  NameOpened(AFileName, ADocument.Encoding);
+}
+
+void TFrmEditor::NameOpened(const QString &AFileName, TTextEncoding AEncoding) {
+  FEncoding = AEncoding;
   FIsNewFile = false;
   SetEditorFileName(AFileName);
-  Memo->LoadText(Text);
 }
 
 bool TFrmEditor::WriteDocument(const QString &AFileName) {

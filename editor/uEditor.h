@@ -17,6 +17,7 @@ class TCompletion;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
+struct TLoadedDocument;
 class TVocabulary;
 
 class TFrmEditor : public QWidget {
@@ -54,6 +55,13 @@ public:
   // Loads an existing, readable file. Anything else raises an error naming the path and leaves
   // the document as it was.
   void OpenFile(const QString &AFileName);
+  // Takes a file read by ReadDocument (uDocumentLoader) as OpenFile would, tabs expanded at this
+  // document's tab size. When the control cannot take the text for want of memory, the error says
+  // so and the document is left empty, named as before.
+  void OpenDocument(const QString &AFileName, const TLoadedDocument &ADocument);
+  // Names the document after the file whose text Memo was given in steps (TCodeMemo::StartLoading),
+  // read in AEncoding: the rest of OpenDocument.
+  void NameOpened(const QString &AFileName, TTextEncoding AEncoding);
   bool SaveFile();
   // Writes the document under a name the user chooses. Until something is written there, the
   // document keeps its name, caption, kind and new-file state.

@@ -11,9 +11,11 @@
 #include "editor/uGotoLine.h"
 #include "shell/uEditorPage.h"
 #include "shell/uHelp.h"
+#include "shell/uPageOpening.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -45,7 +47,12 @@ TFrmEditor *TFrmPrincipal::CurrentEditor() const {
 void TFrmPrincipal::EditorNew(TVEKFileType AFileType) { AttachEditorPage(TEditorPage::CreateNew(MainPages, AFileType)); }
 
 void TFrmPrincipal::EditorOpen(const QString &AFileName) {
-  AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+  if (QFileInfo(AFileName).size() < TPageOpening::CBackgroundBytes) {
+    AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+    return;
+  }
+  auto *Opening = new TPageOpening(MainPages, MainStatusBar, AFileName, this);
+  connect(Opening, &TPageOpening::Opened, this, [this](TEditorPage *APage) { AttachEditorPage(APage); });
 }
 
 void TFrmPrincipal::AttachEditorPage(TEditorPage *APage) {
