@@ -151,20 +151,21 @@ std::shared_ptr<const TVocabulary> TVocabulary::Design() {
 
 std::shared_ptr<const TVocabulary> TVocabulary::Load() {
   std::shared_ptr<TVocabulary> Vocabulary(new TVocabulary);
+  QStringList Signatures;
   for (const auto &[Style, Name] : CListFiles) {
     QStringList Lines = ReadTextLines(ListPath(Name));
     if (Style == tsFunction)
-      Vocabulary->FSignatures = std::move(Lines);
+      Signatures = std::move(Lines);
     else
       Vocabulary->FWords[Style] = std::move(Lines);
   }
   for (const QString &Name : Design()->Words(tsFunction)) Vocabulary->AddFunction(Name);
 
-  QList<TCompletionEntry> &Entries = Vocabulary->FEntries;
+  QList<TCompletionEntry> Entries;
   for (const TCompletionGroup &Group : CompletionGroups()) {
     // Sorted as the lines stand, then trimmed.
     const bool Functions = Group.Style == tsFunction;
-    const QStringList &Lines = Functions ? Vocabulary->FSignatures : Vocabulary->Words(Group.Style);
+    const QStringList &Lines = Functions ? Signatures : Vocabulary->Words(Group.Style);
     for (const QString &Word : SortedIgnoringCase(Lines)) {
       const QString Line = TrimText(Word);
       if (Line.isEmpty()) continue;
@@ -174,6 +175,7 @@ std::shared_ptr<const TVocabulary> TVocabulary::Load() {
       if (Bracket > 0) Vocabulary->AddFunction(Line.left(Bracket));
     }
   }
+  Vocabulary->FCompletionWords = std::make_shared<const TCompletionWords>(std::move(Entries), std::move(Signatures));
   Vocabulary->Finish();
   ++::Shared().Loads;
   return Vocabulary;

@@ -52,11 +52,10 @@ public:
   const QStringList &Words(int AStyle) const { return FWords[static_cast<std::size_t>(AStyle)]; }
   // Whether a function name is among Words(tsFunction), in any letter case.
   bool HasFunction(const QString &AName) const { return FFunctionKeys.contains(AName.toCaseFolded()); }
-  // The lines of the functions list, as read.
-  const QStringList &Signatures() const { return FSignatures; }
-  // The completion list: functions (from their signatures), modules, identifiers, keywords and
-  // constants, each group sorted ignoring case and trimmed, blank lines left out.
-  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  // The completion's words, for every editor to share: the entries are functions (from their
+  // signatures), modules, identifiers, keywords and constants, each group sorted ignoring case
+  // and trimmed, blank lines left out; the signatures are the lines of the functions list as read.
+  const std::shared_ptr<const TCompletionWords> &CompletionWords() const { return FCompletionWords; }
   // Knows every word of Words().
   const std::shared_ptr<const TTokenizer> &Tokenizer() const { return FTokenizer; }
 
@@ -67,7 +66,6 @@ private:
 
   std::array<QStringList, tsMember + 1> FWords;
   QSet<QString> FFunctionKeys;
-  QStringList FSignatures;
-  QList<TCompletionEntry> FEntries;
+  std::shared_ptr<const TCompletionWords> FCompletionWords = std::make_shared<const TCompletionWords>();
   std::shared_ptr<const TTokenizer> FTokenizer;
 };
