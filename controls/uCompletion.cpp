@@ -118,21 +118,22 @@ QStringView CompletionName(const QString &AText) {
 
 TCompletionWords::TCompletionWords(QList<TCompletionEntry> AEntries, QStringList ASignatureLines)
     : FEntries(std::move(AEntries)), FSignatureLines(std::move(ASignatureLines)) {
-  FFoldedNames.reserve(FEntries.size());
-  for (const TCompletionEntry &Entry : std::as_const(FEntries))
-    FFoldedNames.append(CompletionName(Entry.Text).toString().toCaseFolded());
+  FSignatures.Reserve(FSignatureLines.size());
+  const auto NameAt = [this](int AIndex) { return SignatureNameAt(AIndex); };
   for (int Index = 0; Index < FSignatureLines.size(); ++Index) {
-    const QString &Line = FSignatureLines[Index];
-    const qsizetype Paren = Line.indexOf(u'(');
-    if (Paren <= 0) continue;
-    const QString Name = Line.left(Paren).trimmed().toCaseFolded();
-    if (!Name.isEmpty() && !FSignatures.contains(Name)) FSignatures.insert(Name, Index);
+    const QStringView Name = SignatureNameAt(Index);
+    if (!Name.isEmpty()) FSignatures.Add(Name, Index, NameAt);
   }
 }
 
+QStringView TCompletionWords::SignatureName(const QString &ALine) {
+  const qsizetype Paren = ALine.indexOf(u'(');
+  return Paren <= 0 ? QStringView() : QStringView(ALine).left(Paren).trimmed();
+}
+
 QString TCompletionWords::Signature(QStringView AName) const {
-  const auto Found = FSignatures.constFind(AName.toString().toCaseFolded());
-  return Found == FSignatures.cend() ? QString() : FSignatureLines[*Found].trimmed();
+  const int Index = FSignatures.Find(AName, [this](int AIndex) { return SignatureNameAt(AIndex); });
+  return Index < 0 ? QString() : FSignatureLines[Index].trimmed();
 }
 
 void TCompletionModel::SetWords(std::shared_ptr<const TCompletionWords> AWords) {
@@ -151,15 +152,15 @@ void TCompletionModel::SetEntries(QList<TCompletionEntry> AEntries) {
 void TCompletionModel::Narrow(const QString &APrefix) {
   const QString Prefix = APrefix.toCaseFolded();
   if (Prefix == FPrefix) return;
-  const QStringList &Names = FWords->FoldedNames();
+  const QList<TCompletionEntry> &All = Entries();
   QList<int> Shown;
   const auto Keep = [&](int AIndex) {
-    if (Names[AIndex].startsWith(Prefix)) Shown.append(AIndex);
+    if (CompletionName(All[AIndex].Text).startsWith(Prefix, Qt::CaseInsensitive)) Shown.append(AIndex);
   };
   if (!Prefix.isEmpty() && !FAllShown && Prefix.startsWith(FPrefix))
     for (int Index : std::as_const(FShown)) Keep(Index);
   else if (!Prefix.isEmpty())
-    for (int Index = 0; Index < Names.size(); ++Index) Keep(Index);
+    for (int Index = 0; Index < All.size(); ++Index) Keep(Index);
   beginResetModel();
   FAllShown = Prefix.isEmpty();
   FShown = std::move(Shown);

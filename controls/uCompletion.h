@@ -6,6 +6,7 @@
 // the text up to and including the first space, the name runs from there to the next space, "("
 // or ";".
 
+#include "controls/uNameIndex.h"
 #include "controls/uTokenizer.h"
 
 #include <QAbstractListModel>
@@ -43,8 +44,6 @@ public:
   TCompletionWords(QList<TCompletionEntry> AEntries, QStringList ASignatureLines);
 
   const QList<TCompletionEntry> &Entries() const { return FEntries; }
-  // Each entry's name, case folded once so that narrowing compares plain characters.
-  const QStringList &FoldedNames() const { return FFoldedNames; }
   // The signature lines as they were given.
   const QStringList &SignatureLines() const { return FSignatureLines; }
   // The trimmed signature line of the function named AName (in any letter case), or an empty
@@ -52,11 +51,16 @@ public:
   QString Signature(QStringView AName) const;
 
 private:
+  // The name a signature line gives, or an empty view.
+  static QStringView SignatureName(const QString &ALine);
+  QStringView SignatureNameAt(int AIndex) const { return SignatureName(FSignatureLines[AIndex]); }
+
+  // Nothing here repeats the lines' text: with a functions list of tens of megabytes every copy
+  // of its names would cost a good part of the list again.
   QList<TCompletionEntry> FEntries;
-  QStringList FFoldedNames;
   QStringList FSignatureLines;
-  // The first line of each folded name, by index into FSignatureLines.
-  QHash<QString, int> FSignatures;
+  // The first line of each name.
+  TNameIndex FSignatures;
 };
 
 // The entries, narrowed to those whose name starts with a prefix.

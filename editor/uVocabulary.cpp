@@ -7,6 +7,9 @@
 #include <QFile>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ctime>
 #include <sys/stat.h>
 #include <vector>
@@ -120,11 +123,11 @@ void TVocabulary::Reload() { ::Shared().Vocabulary.reset(); }
 
 int TVocabulary::Loads() { return ::Shared().Loads; }
 
+bool TVocabulary::HasFunction(const QString &AName) const { return FFunctionIndex.Find(AName, FunctionAt()) >= 0; }
+
 void TVocabulary::AddFunction(const QString &AName) {
-  const QString Key = AName.toCaseFolded();
-  if (FFunctionKeys.contains(Key)) return;
-  FFunctionKeys.insert(Key);
-  FWords[tsFunction].append(AName);
+  QStringList &Functions = FWords[tsFunction];
+  if (FFunctionIndex.Add(AName, int(Functions.size()), FunctionAt())) Functions.append(AName);
 }
 
 void TVocabulary::Finish() {
@@ -177,6 +180,11 @@ std::shared_ptr<const TVocabulary> TVocabulary::Load() {
   }
   Vocabulary->FCompletionWords = std::make_shared<const TCompletionWords>(std::move(Entries), std::move(Signatures));
   Vocabulary->Finish();
+#ifdef __GLIBC__
+  // Reading and sorting the lists leaves freed blocks of their size behind; handed back, they do
+  // not stay with the program for as long as it runs.
+  malloc_trim(0);
+#endif
   ++::Shared().Loads;
   return Vocabulary;
 }
