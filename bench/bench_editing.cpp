@@ -4,6 +4,7 @@
 // QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
 // printed beside the keystrokes.
 
+#include "bench/uBenchWidgets.h"
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
@@ -45,23 +46,6 @@ QString Script(qsizetype ABytes, int ALines = 0) {
   return QString::fromUtf8(Bytes);
 }
 
-// A configuration folder with empty word lists, so the editor builds as it does for a user.
-struct TConfig {
-  QTemporaryDir Dir;
-  TConfig() {
-    SetAppDir(Dir.path());
-    QDir(Dir.path()).mkpath(ConfigFolderName);
-    for (const QString &Name : WordListFileNames()) QFile(Dir.filePath(Name)).open(QIODevice::WriteOnly);
-  }
-};
-
-void Press(QWidget *ATarget, int AKey, const QString &AText = QString()) {
-  QKeyEvent Down(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Down);
-  QKeyEvent Up(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Up);
-}
-
 // One editor of ours or one bare QScintilla per document, kept for every case on it.
 struct TDocument {
   std::unique_ptr<TFrmEditor> Editor;
@@ -71,7 +55,7 @@ struct TDocument {
 
 // Everything the cases keep between them, made and dropped while the application lives.
 struct TFixtures {
-  TConfig Config;
+  TBenchConfig Config;
   std::map<std::pair<qsizetype, bool>, TDocument> Documents;
   std::map<bool, TDocument> Operations;
 };

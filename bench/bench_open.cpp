@@ -3,16 +3,17 @@
 // memory is its own; and a keystroke in the middle of a 10 MB line against the same in a bare
 // QScintilla holding the same line.
 
+#include "bench/uBenchWidgets.h"
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
+#include "editor/uDocumentLoader.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
 #include "shell/uPrincipal.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
@@ -32,36 +32,15 @@ namespace {
 const char *const COursArgument = "--open-ours";
 const char *const CBaselineArgument = "--open-baseline";
 
-// A configuration folder with empty word lists, so the program builds as it does for a user.
-struct TConfig {
-  QTemporaryDir Dir;
-  TConfig() {
-    SetAppDir(Dir.path() + u'/');
-    QDir(Dir.path()).mkpath(ConfigFolderName);
-    for (const QString &Name : WordListFileNames()) QFile(Dir.filePath(Name)).open(QIODevice::WriteOnly);
-  }
-};
-
-// The process's peak resident memory in bytes.
-qint64 PeakMemory() {
-  QFile Status(QStringLiteral("/proc/self/status"));
-  if (!Status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
-  QTextStream Stream(&Status);
-  QString Line;
-  while (Stream.readLineInto(&Line))
-    if (Line.startsWith(QLatin1String("VmHWM:"))) return Line.mid(6).trimmed().split(u' ').constFirst().toLongLong() * 1024;
-  return -1;
-}
-
 // What a child reports to the benchmark: the seconds from asking for the file to its first
 // paint, and its peak memory.
 void Report(const QElapsedTimer &ATimer) {
-  std::printf("%.6f %lld\n", double(ATimer.nsecsElapsed()) / 1e9, static_cast<long long>(PeakMemory()));
+  std::printf("%.6f %lld\n", double(ATimer.nsecsElapsed()) / 1e9, static_cast<long long>(ProcessMemory("VmHWM")));
 }
 
 int OpenOurs(int &AArgc, char **AArgv, const QString &AFileName) {
   QApplication Application(AArgc, AArgv);
-  TConfig Config;
+  TBenchConfig Config;
   TFrmPrincipal Window;
   Window.show();
   QCoreApplication::processEvents();
@@ -97,11 +76,11 @@ int OpenBaseline(int &AArgc, char **AArgv, const QString &AFileName) {
 
 // A script of at least ABytes bytes, LF line ends.
 QByteArray Script(qsizetype ABytes) {
-  const QByteArray Block = GeneratedScript({"    var total_%1 := CInt(GetObjProperty(who, \"count%1\")) + 1;",
-                                            "    if (total_%1 > 3)", "        SendSysMessage(who, \"Too many: %1\");",
-                                            "    endif", "", "// Checks the player %1.", "function Helper%1(who, amount)",
-                                            "    return amount * 2;", "endfunction"},
-                                           20000);
+  const QByteArray Block =
+      GeneratedScript({"    var total_%1 := CInt(GetObjProperty(who, \"count%1\")) + 1;", "    if (total_%1 > 3)",
+                       "        SendSysMessage(who, \"Too many: %1\");", "    endif", "", "// Checks the player %1.",
+                       "function Helper%1(who, amount)", "    return amount * 2;", "endfunction"},
+                      20000);
   QByteArray Bytes;
   Bytes.reserve(ABytes + Block.size());
   while (Bytes.size() < ABytes) Bytes += Block;
@@ -143,16 +122,9 @@ void Open(benchmark::State &AState, const std::string &ASize, qsizetype ABytes, 
   AState.counters["peak_MB"] = double(Case.Peaks[AArgument]) / (1 << 20);
 }
 
-void Press(QWidget *ATarget, int AKey, const QString &AText = QString()) {
-  QKeyEvent Down(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Down);
-  QKeyEvent Up(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Up);
-}
-
 // A 10 MB line of statements, in an editor of ours or a bare QScintilla, shown.
 struct TLongLine {
-  std::unique_ptr<TConfig> Config = std::make_unique<TConfig>();
+  std::unique_ptr<TBenchConfig> Config = std::make_unique<TBenchConfig>();
   std::unique_ptr<TFrmEditor> Editor;
   std::unique_ptr<QsciScintilla> Bare;
 };
@@ -209,7 +181,8 @@ void PrintPeaks() {
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (argc > 2 && std::strcmp(argv[1], COursArgument) == 0) return OpenOurs(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if (argc > 2 && std::strcmp(argv[1], COursArgument) == 0)
+    return OpenOurs(argc, argv, QString::fromLocal8Bit(argv[2]));
   if (argc > 2 && std::strcmp(argv[1], CBaselineArgument) == 0)
     return OpenBaseline(argc, argv, QString::fromLocal8Bit(argv[2]));
   QApplication Application(argc, argv);
@@ -218,7 +191,8 @@ int main(int argc, char **argv) {
   GLongLine = std::make_unique<TLongLine>();
   for (const auto &[Size, Bytes, Iterations] :
        {std::tuple<std::string, qsizetype, int>{"20MB", 20'000'000, 3}, {"200MB", 200'000'000, 1}})
-    for (const auto &[Kind, Argument] : {std::pair<std::string, const char *>{"ours", COursArgument}, {"baseline", CBaselineArgument}})
+    for (const auto &[Kind, Argument] :
+         {std::pair<std::string, const char *>{"ours", COursArgument}, {"baseline", CBaselineArgument}})
       benchmark::RegisterBenchmark(("Open/" + Size + "/" + Kind).c_str(), Open, Size, Bytes, Argument)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()

@@ -5,6 +5,7 @@
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "common/uTextFile.h"
+#include "editor/uDocumentLoader.h"
 #include "editor/uEditor.h"
 #include "settings/uSettings.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
@@ -27,16 +27,6 @@ namespace {
 const char *const COursArgument = "--editors";
 const char *const CBaselineArgument = "--list";
 constexpr qsizetype CListBytes = 50'000'000;
-
-qint64 ResidentMemory() {
-  QFile Status(QStringLiteral("/proc/self/status"));
-  if (!Status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
-  QTextStream Stream(&Status);
-  QString Line;
-  while (Stream.readLineInto(&Line))
-    if (Line.startsWith(QLatin1String("VmRSS:"))) return Line.mid(6).trimmed().split(u' ').constFirst().toLongLong() * 1024;
-  return -1;
-}
 
 // The configuration folder AFolder with a big functions.txt and small other lists, written once.
 void WriteLists(const QString &AFolder) {
@@ -60,13 +50,13 @@ void WriteLists(const QString &AFolder) {
 
 // Reports the seconds taken and the growth of resident memory.
 void Report(const QElapsedTimer &ATimer, qint64 ABefore) {
-  std::printf("%.6f %lld\n", double(ATimer.nsecsElapsed()) / 1e9, static_cast<long long>(ResidentMemory() - ABefore));
+  std::printf("%.6f %lld\n", double(ATimer.nsecsElapsed()) / 1e9, static_cast<long long>(ProcessMemory("VmRSS") - ABefore));
 }
 
 int Editors(int &AArgc, char **AArgv, const QString &AFolder, int ACount) {
   QApplication Application(AArgc, AArgv);
   SetAppDir(AFolder);
-  const qint64 Before = ResidentMemory();
+  const qint64 Before = ProcessMemory("VmRSS");
   QElapsedTimer Timer;
   Timer.start();
   std::vector<std::unique_ptr<TFrmEditor>> Editors;
@@ -80,7 +70,7 @@ int Editors(int &AArgc, char **AArgv, const QString &AFolder, int ACount) {
 
 int List(int &AArgc, char **AArgv, const QString &AFolder) {
   QApplication Application(AArgc, AArgv);
-  const qint64 Before = ResidentMemory();
+  const qint64 Before = ProcessMemory("VmRSS");
   QElapsedTimer Timer;
   Timer.start();
   const QStringList Lines = ReadTextLines(AFolder + u'/' + FunctionsFileName);
@@ -118,7 +108,8 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc > 3 && std::strcmp(argv[1], COursArgument) == 0)
     return Editors(argc, argv, QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]));
-  if (argc > 2 && std::strcmp(argv[1], CBaselineArgument) == 0) return List(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if (argc > 2 && std::strcmp(argv[1], CBaselineArgument) == 0)
+    return List(argc, argv, QString::fromLocal8Bit(argv[2]));
   QCoreApplication Application(argc, argv);
   GProgram = QCoreApplication::applicationFilePath();
   GFolder = std::make_unique<QTemporaryDir>();

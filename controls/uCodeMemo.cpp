@@ -338,7 +338,9 @@ QByteArray TCodeMemo::MemoText(QStringView AText, int ATabSize) {
   bool AfterCr = false;
   SplitAt(
       AText, u'\r',
-      [&](QStringView ARun) { Out = AppendExpanded(Out, AfterCr && ARun.startsWith(u'\n') ? ARun.sliced(1) : ARun, Encoder, ATabSize); },
+      [&](QStringView ARun) {
+        Out = AppendExpanded(Out, AfterCr && ARun.startsWith(u'\n') ? ARun.sliced(1) : ARun, Encoder, ATabSize);
+      },
       [&] {
         *Out++ = '\n';
         AfterCr = true;

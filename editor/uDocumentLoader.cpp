@@ -21,7 +21,7 @@ constexpr qint64 CMegabyte = qint64(1) << 20;
 constexpr int CReadDone = 40;
 constexpr int CDecodeDone = 55;
 
-// A number of kB from a "Name: value kB" line of a /proc file, or -1.
+// A number of kB from a "Name: value kB" line of a /proc file, in bytes, or -1.
 qint64 ProcValue(const QString &AFileName, QLatin1String AName) {
   QFile File(AFileName);
   if (!File.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
@@ -42,10 +42,10 @@ qint64 FileNumber(const QString &AFileName) {
 }
 
 // What a resource limit of the process leaves beside what it already uses, or nothing.
-std::optional<qint64> LimitLeft(int AResource, QLatin1String AUsed) {
+std::optional<qint64> LimitLeft(int AResource, const char *AUsed) {
   rlimit Limit{};
   if (getrlimit(AResource, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
-  return std::max<qint64>(0, qint64(Limit.rlim_cur) - std::max<qint64>(0, ProcValue(QStringLiteral("/proc/self/status"), AUsed)));
+  return std::max<qint64>(0, qint64(Limit.rlim_cur) - std::max<qint64>(0, ProcessMemory(AUsed)));
 }
 
 // What the memory controller of the process's control group leaves, or nothing.
@@ -78,11 +78,14 @@ EVekError NotEnoughMemoryError(const QString &AFileName) {
   return CannotOpen(AFileName, QStringLiteral("There is not enough memory to open it."));
 }
 
+qint64 ProcessMemory(const char *AName) {
+  return ProcValue(QStringLiteral("/proc/self/status"), QLatin1String(AName));
+}
+
 qint64 AvailableMemory() {
   qint64 Available = ProcValue(QStringLiteral("/proc/meminfo"), QLatin1String("MemAvailable"));
   if (Available < 0) Available = LLONG_MAX;
-  for (const std::optional<qint64> Left : {LimitLeft(RLIMIT_AS, QLatin1String("VmSize")),
-                                           LimitLeft(RLIMIT_DATA, QLatin1String("VmData")), GroupLeft()})
+  for (const std::optional<qint64> Left : {LimitLeft(RLIMIT_AS, "VmSize"), LimitLeft(RLIMIT_DATA, "VmData"), GroupLeft()})
     if (Left) Available = std::min(Available, *Left);
   return Available;
 }

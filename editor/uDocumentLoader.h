@@ -32,6 +32,10 @@ constexpr qint64 COpenMemoryPerByte = 5;
 // "Cannot open file ... There is not enough memory to open it."
 EVekError NotEnoughMemoryError(const QString &AFileName);
 
+// A memory figure of this process from /proc/self/status ("VmHWM", "VmRSS", "VmSize", ...) in
+// bytes, or -1.
+qint64 ProcessMemory(const char *AName);
+
 // What the system can give the program now, in bytes: the smallest of the memory it reports as
 // available and what the process's own limits leave.
 qint64 AvailableMemory();

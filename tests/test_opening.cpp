@@ -26,7 +26,8 @@ namespace {
 QByteArray BigScript(QStringList *ALines) {
   QByteArray Bytes;
   for (int Line = 0; Bytes.size() <= TPageOpening::CBackgroundBytes; ++Line) {
-    const QByteArray Text = "\tvar caf\xC3\xA9_" + QByteArray::number(Line) + " := " + QByteArray::number(Line * 7) + ";";
+    const QByteArray Text =
+        "\tvar caf\xC3\xA9_" + QByteArray::number(Line) + " := " + QByteArray::number(Line * 7) + ";";
     Bytes += Text + "\r\n";
     ALines->append(QString::fromUtf8(Text));
   }
@@ -108,8 +109,8 @@ private slots:
     FWindow->EditorOpen(Path);
     QTRY_COMPARE(Answerer.Texts.size(), 1);
     const QString Text = Answerer.Texts.constFirst();
-    QVERIFY2(Text.startsWith(QStringLiteral("Cannot open file \"%1\". The file holds 1025 MB, more than the ").arg(Path)),
-             qPrintable(Text));
+    const QString Start = QStringLiteral("Cannot open file \"%1\". The file holds 1025 MB, more than the ").arg(Path);
+    QVERIFY2(Text.startsWith(Start), qPrintable(Text));
     QVERIFY2(Text.contains(QStringLiteral("no file over 1024 MB is opened")), qPrintable(Text));
     QTRY_VERIFY(!Progress());
     QCOMPARE(Pages(), 0);
@@ -124,15 +125,7 @@ private slots:
     File.close();
     rlimit Old{};
     QVERIFY(getrlimit(RLIMIT_AS, &Old) == 0);
-    const qint64 Used = [] {
-      rlimit Current{};
-      getrlimit(RLIMIT_AS, &Current);
-      QFile Status(QStringLiteral("/proc/self/status"));
-      Status.open(QIODevice::ReadOnly);
-      for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmSize:")) return Line.mid(7).trimmed().split(' ').constFirst().toLongLong() * 1024;
-      return qint64(-1);
-    }();
+    const qint64 Used = ProcessMemory("VmSize");
     QVERIFY(Used > 0);
     rlimit Limit = Old;
     Limit.rlim_cur = rlim_t(Used + (100 << 20));
@@ -149,8 +142,8 @@ private slots:
     QVERIFY(Available <= 100 << 20);
     QVERIFY2(Message.startsWith(QStringLiteral("Cannot open file \"%1\". The file holds 64 MB").arg(Path)),
              qPrintable(Message));
-    QVERIFY2(Message.contains(QStringLiteral("opening takes up to %1 times a file's size in memory").arg(COpenMemoryPerByte)),
-             qPrintable(Message));
+    const QString Why = QStringLiteral("opening takes up to %1 times a file's size in memory").arg(COpenMemoryPerByte);
+    QVERIFY2(Message.contains(Why), qPrintable(Message));
   }
 
   // Each large block the load asks for in turn: the file's bytes, the decoded text, the editor's
