@@ -63,6 +63,10 @@ std::optional<qint64> GroupLeft() {
   return std::nullopt;
 }
 
+// The memory the rest of opening needs for each byte of the editor's text: the text, Scintilla's
+// copy and its styles.
+constexpr qint64 CMemoryPerMemoByte = 3;
+
 qint64 Megabytes(qint64 ABytes, bool ARoundUp) { return (ABytes + (ARoundUp ? CMegabyte - 1 : 0)) / CMegabyte; }
 
 EVekError CannotOpen(const QString &AFileName, const QString &AReason) {
@@ -145,6 +149,15 @@ std::optional<TLoadedDocument> ReadDocument(const QString &AFileName, int ATabSi
                                                  "the editor can hold.")
                                       .arg(Megabytes(MemoSize, true))
                                       .arg(Megabytes(INT_MAX, false)));
+    // The editor's text, then Scintilla's copy of it with a style byte for each of its bytes: what
+    // the file's size could not tell (tabs, letters beyond ASCII) is known now.
+    const qint64 Left = AvailableMemory();
+    if (MemoSize > Left / CMemoryPerMemoByte)
+      throw CannotOpen(AFileName, QStringLiteral("In the editor its text takes %1 MB, and opening it needs %2 times "
+                                                 "that in memory; %3 MB are available.")
+                                      .arg(Megabytes(MemoSize, true))
+                                      .arg(CMemoryPerMemoByte)
+                                      .arg(Megabytes(Left, false)));
     Allocating(MemoSize);
     Document.Text = TCodeMemo::MemoText(Text, ATabSize);
     Report(CReadDocumentDone);

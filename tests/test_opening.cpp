@@ -117,11 +117,28 @@ private slots:
   }
 
   // The limit follows the memory the process may have: with the address space nearly used up, a
-  // file of 64 MB is refused before a byte of it is read.
+  // file of 64 MB is refused before a byte of it is read, and a small file whose tabs make a big
+  // text is refused before that text is made.
+  void FileOverTheMemoryIsRefused_data() {
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<qint64>("Size");
+    QTest::addColumn<int>("TabSize");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("file") << QByteArray() << qint64(64 << 20) << 4
+                          << QStringLiteral("The file holds 64 MB, more than the ");
+    QTest::newRow("text with its tabs") << QByteArray(4 << 20, '\t') << qint64(4 << 20) << 24
+                                        << QStringLiteral("In the editor its text takes 96 MB, and opening it needs 3 "
+                                                          "times that in memory; ");
+  }
   void FileOverTheMemoryIsRefused() {
+    QFETCH(QByteArray, Bytes);
+    QFETCH(qint64, Size);
+    QFETCH(int, TabSize);
+    QFETCH(QString, Reason);
     const QString Path = FFixture.Path("big.src");
     QFile File(Path);
-    QVERIFY(File.open(QIODevice::WriteOnly) && File.resize(64 << 20));
+    // Sparse when no bytes are given: as big as it says without taking the disk.
+    QVERIFY(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size() && File.resize(Size));
     File.close();
     rlimit Old{};
     QVERIFY(getrlimit(RLIMIT_AS, &Old) == 0);
@@ -134,16 +151,15 @@ private slots:
     qint64 Available = 0;
     try {
       Available = AvailableMemory();
-      ReadDocument(Path, 4);
+      ReadDocument(Path, TabSize);
     } catch (const EVekError &Error) {
       Message = Error.Message();
     }
     setrlimit(RLIMIT_AS, &Old);
     QVERIFY(Available <= 100 << 20);
-    QVERIFY2(Message.startsWith(QStringLiteral("Cannot open file \"%1\". The file holds 64 MB").arg(Path)),
-             qPrintable(Message));
-    const QString Why = QStringLiteral("opening takes up to %1 times a file's size in memory").arg(COpenMemoryPerByte);
-    QVERIFY2(Message.contains(Why), qPrintable(Message));
+    const QString Start = QStringLiteral("Cannot open file \"%1\". ").arg(Path) + Reason;
+    QVERIFY2(Message.startsWith(Start), qPrintable(Message));
+    QVERIFY2(Message.contains(QStringLiteral(" MB are available")), qPrintable(Message));
   }
 
   // Each large block the load asks for in turn: the file's bytes, the decoded text, the editor's
