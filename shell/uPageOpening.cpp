@@ -12,7 +12,7 @@
 #include <algorithm>
 
 TPageOpening::TPageOpening(QTabWidget *APages, TStatusBar *AStatusBar, const QString &AFileName, QObject *AOwner)
-    : QObject(AOwner), FPages(APages), FFileName(AFileName), FPage(TEditorPage::CreateOpening(APages)),
+    : QObject(AOwner), FFileName(AFileName), FPage(TEditorPage::CreateOpening(APages)),
       FLoader(new TDocumentLoader(AFileName, FPage->EditorForm->Memo->TabSize(), this)),
       FProgress(AStatusBar->AddProgress(QStringLiteral("Opening %1").arg(QFileInfo(AFileName).fileName()))) {
   FProgress->setToolTip(AFileName);
@@ -50,6 +50,8 @@ void TPageOpening::Loaded() {
 }
 
 void TPageOpening::PlaceNext() {
+  // Cancelled between two pieces.
+  if (!FPage) return;
   TCodeMemo *Memo = FPage->EditorForm->Memo;
   const qsizetype Size = std::min(CPieceBytes, FDocument.Text.size() - FPlaced);
   try {
@@ -58,11 +60,11 @@ void TPageOpening::PlaceNext() {
     return Failed(NotEnoughMemoryError(FFileName).Message());
   }
   FPlaced += Size;
-  if (FProgress)
-    FProgress->SetPercent(CReadDocumentDone +
-                          int(FPlaced * (100 - CReadDocumentDone) / std::max<qsizetype>(1, FDocument.Text.size())));
   if (FPlaced < FDocument.Text.size()) {
     QTimer::singleShot(0, this, Guarded([this] { PlaceNext(); }));
+    // Last: the user may cancel from here on.
+    if (FProgress)
+      FProgress->SetPercent(CReadDocumentDone + int(FPlaced * (100 - CReadDocumentDone) / FDocument.Text.size()));
     return;
   }
   FDocument.Text = QByteArray();

@@ -42,7 +42,6 @@ private:
   void PlaceNext();
   void Failed(const QString &AMessage);
 
-  QTabWidget *FPages;
   QString FFileName;
   std::unique_ptr<TEditorPage> FPage;
   TLoadedDocument FDocument;

@@ -12,6 +12,7 @@
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
+#include <QProgressBar>
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QTest>
@@ -95,6 +96,28 @@ private slots:
     Cancel->click();
     QTRY_VERIFY(!Progress());
     Gate.release(3);
+    QTest::qWait(200);
+    QCOMPARE(Pages(), 0);
+  }
+
+  // A cancel while the editor takes the text piece by piece, after the reading ended.
+  void CancelWhileTheEditorTakesTheText() {
+    const QString Path = FFixture.Path("big.src");
+    QVERIFY(WriteBytes(Path, QByteArray("x := 1;\r\n").repeated(int(TPageOpening::CPieceBytes / 4))));
+    FWindow->EditorOpen(Path);
+    QVERIFY(Progress());
+    auto *Bar = Progress()->findChild<QProgressBar *>();
+    auto *Cancel = Progress()->findChild<QToolButton *>(QStringLiteral("BtnCancel"));
+    QVERIFY(Bar && Cancel);
+    bool Cancelled = false;
+    connect(Bar, &QProgressBar::valueChanged, Cancel, [&](int AValue) {
+      if (AValue > CReadDocumentDone && !Cancelled) {
+        Cancelled = true;
+        Cancel->click();
+      }
+    });
+    QTRY_VERIFY(Cancelled);
+    QTRY_VERIFY(!Progress());
     QTest::qWait(200);
     QCOMPARE(Pages(), 0);
   }
