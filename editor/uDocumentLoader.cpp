@@ -94,8 +94,6 @@ qint64 AvailableMemory() {
   return Available;
 }
 
-qint64 OpenLimit() { return std::min(COpenMaximumBytes, AvailableMemory() / COpenMemoryPerByte); }
-
 std::optional<TLoadedDocument> ReadDocument(const QString &AFileName, int ATabSize, const TLoadControl &AControl) {
   const auto Cancelled = [&AControl] { return AControl.Cancelled && AControl.Cancelled(); };
   const auto Report = [&AControl](int APercent) {

@@ -26,7 +26,9 @@ struct TLoadedDocument {
 
 // No file larger than this is opened, whatever the memory.
 constexpr qint64 COpenMaximumBytes = qint64(1) << 30;
-// Memory that opening a file needs for each byte of it, at most: measured by bench_open.
+// Memory that opening a file needs for each byte of it, at most: while the text is converted
+// both the decoded text (two bytes a character) and the editor's UTF-8 (up to three) are held.
+// bench_open measures about three times the size for a plain script.
 constexpr qint64 COpenMemoryPerByte = 5;
 
 // "Cannot open file ... There is not enough memory to open it."
@@ -39,8 +41,6 @@ qint64 ProcessMemory(const char *AName);
 // What the system can give the program now, in bytes: the smallest of the memory it reports as
 // available and what the process's own limits leave.
 qint64 AvailableMemory();
-// The largest file that can be opened now.
-qint64 OpenLimit();
 
 // How far ReadDocument's progress goes, in percent; putting the text into the editor is the rest.
 constexpr int CReadDocumentDone = 80;
