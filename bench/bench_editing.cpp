@@ -4,6 +4,7 @@
 // script, against a bare QScintilla making the same edit as one replacement. A bare QScintilla with its C++ lexer is
 // printed beside the keystrokes.
 
+#include "bench/uBenchWidgets.h"
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
@@ -46,23 +47,6 @@ QString Script(qsizetype ABytes, int ALines = 0) {
   return QString::fromUtf8(Bytes);
 }
 
-// A configuration folder with empty word lists, so the editor builds as it does for a user.
-struct TConfig {
-  QTemporaryDir Dir;
-  TConfig() {
-    SetAppDir(Dir.path());
-    QDir().mkpath(ConfigDir());
-    for (const QString &Name : WordListFileNames()) QFile(ConfigDir() + Name).open(QIODevice::WriteOnly);
-  }
-};
-
-void Press(QWidget *ATarget, int AKey, const QString &AText = QString()) {
-  QKeyEvent Down(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Down);
-  QKeyEvent Up(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
-  QApplication::sendEvent(ATarget, &Up);
-}
-
 // One editor of ours or one bare QScintilla per document, kept for every case on it.
 struct TDocument {
   std::unique_ptr<TFrmEditor> Editor;
@@ -72,7 +56,7 @@ struct TDocument {
 
 // Everything the cases keep between them, made and dropped while the application lives.
 struct TFixtures {
-  TConfig Config;
+  TBenchConfig Config;
   std::map<std::pair<qsizetype, bool>, TDocument> Documents;
   std::map<bool, TDocument> Operations;
 };

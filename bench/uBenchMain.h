@@ -26,14 +26,20 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &ARuns) override {
     ConsoleReporter::ReportRuns(ARuns);
-    // A case timed by the wall clock (its work done in other processes) carries that suffix.
-    const std::string RealTime = "/real_time";
+    // A case timed by the wall clock (its work done in other processes), or by times it reports
+    // itself, carries that suffix.
     for (const Run &R : ARuns) {
       std::string Name = R.benchmark_name();
-      if (Name.size() > RealTime.size() && Name.compare(Name.size() - RealTime.size(), RealTime.size(), RealTime) == 0)
-        FTimes[Name.substr(0, Name.size() - RealTime.size())] = R.GetAdjustedRealTime();
-      else
-        FTimes[Name] = R.GetAdjustedCPUTime();
+      bool WallClock = false;
+      for (const std::string Suffix : {"/real_time", "/manual_time"})
+        if (Name.size() > Suffix.size() && Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0) {
+          Name.resize(Name.size() - Suffix.size());
+          WallClock = true;
+        }
+      // A fixed count of iterations is part of the name too.
+      if (const std::size_t Iterations = Name.rfind("/iterations:"); Iterations != std::string::npos)
+        Name.resize(Iterations);
+      FTimes[Name] = WallClock ? R.GetAdjustedRealTime() : R.GetAdjustedCPUTime();
     }
   }
   void PrintRatios() const {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,7 +192,7 @@ std::optional<TTextPosition> FindNonAnsiChar(const QStringList &ALines) {
   return std::nullopt;
 }
 
-QByteArray ReadRegularFile(const QString &AFileName) {
+std::unique_ptr<QFile> OpenRegularFile(const QString &AFileName) {
   const auto Fail = [&](const QString &AReason) {
     throw EVekError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, AReason));
   };
@@ -199,17 +200,23 @@ QByteArray ReadRegularFile(const QString &AFileName) {
   // known only once the file is open, so that nothing can swap it in between.
   const int Descriptor = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Descriptor < 0) Fail(SystemErrorText(errno));
-  QFile File;
-  if (!File.open(Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  auto File = std::make_unique<QFile>();
+  if (!File->open(Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(Descriptor);
-    Fail(File.errorString());
+    Fail(File->errorString());
   }
   struct stat Info {};
   if (::fstat(Descriptor, &Info) != 0) Fail(SystemErrorText(errno));
   if (S_ISDIR(Info.st_mode)) Fail(QStringLiteral("It is a folder, not a file."));
   if (!S_ISREG(Info.st_mode)) Fail(NotRegularText());
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError) Fail(File.errorString());
+  return File;
+}
+
+QByteArray ReadRegularFile(const QString &AFileName) {
+  const std::unique_ptr<QFile> File = OpenRegularFile(AFileName);
+  const QByteArray Bytes = File->readAll();
+  if (File->error() != QFileDevice::NoError)
+    throw EVekError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, File->errorString()));
   return Bytes;
 }
 

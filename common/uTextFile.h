@@ -10,7 +10,9 @@
 #include "common/uCommon.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // teUtf8 is UTF-8 with a byte-order mark, teUtf8NoMark without one.
@@ -70,9 +72,11 @@ void IgnoreFileSizeSignal();
 // The system's text for an errno value.
 QString SystemErrorText(int AError);
 
-// The whole contents of a regular file (following symbolic links). Anything else, a FIFO or a
-// device included, is refused without waiting on it or reading from it. Raises "Cannot open file
-// ..." naming the path and the reason.
+// A regular file (following symbolic links) opened for reading. Anything else, a FIFO or a device
+// included, is refused without waiting on it or reading from it. Raises "Cannot open file ..."
+// naming the path and the reason.
+std::unique_ptr<QFile> OpenRegularFile(const QString &AFileName);
+// The whole contents of a regular file, refused and raised as OpenRegularFile says.
 QByteArray ReadRegularFile(const QString &AFileName);
 
 // A file's whole text. Raises "Cannot open file ..." when the file cannot be read.

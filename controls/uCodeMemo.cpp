@@ -52,6 +52,14 @@ void SplitAt(QStringView AText, QChar AChar, TRun ARun, TFound AFound) {
   ARun(AText.sliced(From));
 }
 
+// Writes AText to AOut as UTF-8 with each tab as ATabSize spaces; returns the end.
+char *AppendExpanded(char *AOut, QStringView AText, QStringEncoder &AEncoder, int ATabSize) {
+  SplitAt(
+      AText, u'\t', [&AOut, &AEncoder](QStringView ARun) { AOut = AEncoder.appendToBuffer(AOut, ARun); },
+      [&AOut, ATabSize] { AOut = std::fill_n(AOut, ATabSize, ' '); });
+  return AOut;
+}
+
 QPixmap BookmarkPixmap() {
   QPixmap Pixmap(12, 15);
   Pixmap.fill(Qt::transparent);
@@ -109,7 +117,8 @@ TCodeMemo::TCodeMemo(QWidget *AOwner) : QsciScintilla(AOwner) {
   Sci(SCI_SETVIRTUALSPACEOPTIONS, SCVS_NONE);
 
   MemoAccessibility::Register(this);
-  SetAccessibilityActive(MemoAccessibility::Active());
+  ApplyEventMask();
+  UpdateAccessibility();
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeMemo::OnModified);
   // Scintilla reports caret moves of its own (mouse, scrolling) when it paints.
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TCodeMemo::CheckCaret);
@@ -194,10 +203,7 @@ QByteArray TCodeMemo::DocumentBytes(const QStringList &ALines) const {
     // A tab takes more bytes than the estimate allows for a character.
     const qsizetype Worst = Line.size() * std::max<qsizetype>(Encoder.requiredSpace(1), Size) + 1;
     if (Bytes.size() - Used < Worst) Bytes.resize(std::max(Bytes.size() * 2, Used + Worst));
-    char *Out = Bytes.data() + Used;
-    SplitAt(
-        Line, u'\t', [&Out, &Encoder](QStringView ARun) { Out = Encoder.appendToBuffer(Out, ARun); },
-        [&Out, Size] { Out = std::fill_n(Out, Size, ' '); });
+    char *Out = AppendExpanded(Bytes.data() + Used, Line, Encoder, Size);
     *Out++ = '\n';
     Used = Out - Bytes.data();
   }
@@ -291,63 +297,103 @@ void TCodeMemo::SetText(const QString &AText) {
   Sci(SCI_GOTOPOS, 0);
 }
 
-void TCodeMemo::LoadLines(const QStringList &ALines) { LoadDocument(DocumentBytes(ALines)); }
+void TCodeMemo::LoadLines(const QStringList &ALines) { LoadMemoText(DocumentBytes(ALines)); }
 
-void TCodeMemo::LoadText(const QString &AText) {
-  // One pass over what may be megabytes, straight into the UTF-8 that Scintilla keeps: tabs to
-  // spaces, every line break to LF.
-  const int Size = TabSize();
-  QByteArray Bytes(AText.size() * 3 + AText.count(u'\t') * Size, Qt::Uninitialized);
-  char *Out = Bytes.data();
-  const QChar *In = AText.constData();
-  const QChar *const End = In + AText.size();
-  for (; In < End; ++In) {
-    char32_t Code = In->unicode();
-    if (Code < 0x80) {
-      if (Code == u'\t') {
-        Out = std::fill_n(Out, Size, ' ');
-      } else if (Code == u'\r') {
-        *Out++ = '\n';
-        if (In + 1 < End && In[1] == u'\n') ++In;
-      } else {
-        *Out++ = char(Code);
-      }
-      continue;
+qsizetype TCodeMemo::MemoTextSize(QStringView AText, int ATabSize) {
+  // Each character's most: a surrogate is counted as three bytes, as a lone one takes (the
+  // replacement character); a pair takes four of those six. Kept branch-free for the compiler.
+  const auto *Units = reinterpret_cast<const char16_t *>(AText.data());
+  const qsizetype Length = AText.size();
+  qsizetype Extra = 0;
+  qsizetype Tabs = 0;
+  // Blocks of a fixed size, which the compiler turns into vector code: this runs over every
+  // character of a file that may hold hundreds of millions.
+  constexpr qsizetype CBlock = 64;
+  const auto Count = [&](qsizetype AFrom, qsizetype ATo) {
+    quint16 BlockExtra = 0;
+    quint16 BlockTabs = 0;
+    for (qsizetype I = AFrom; I < ATo; ++I) {
+      const char16_t Code = Units[I];
+      BlockExtra += quint16((Code >= 0x80) + (Code >= 0x800));
+      BlockTabs += quint16(Code == u'\t');
     }
-    if (QChar::isSurrogate(Code)) {
-      const bool Pair = QChar::isHighSurrogate(Code) && In + 1 < End && In[1].isLowSurrogate();
-      Code = Pair ? QChar::surrogateToUcs4(In[0], In[1]) : char32_t(QChar::ReplacementCharacter);
-      In += Pair ? 1 : 0;
-    }
-    if (Code < 0x800) {
-      *Out++ = char(0xC0 | (Code >> 6));
-    } else if (Code < 0x10000) {
-      *Out++ = char(0xE0 | (Code >> 12));
-      *Out++ = char(0x80 | ((Code >> 6) & 0x3F));
-    } else {
-      *Out++ = char(0xF0 | (Code >> 18));
-      *Out++ = char(0x80 | ((Code >> 12) & 0x3F));
-      *Out++ = char(0x80 | ((Code >> 6) & 0x3F));
-    }
-    *Out++ = char(0x80 | (Code & 0x3F));
-  }
-  // A break at the very end closes the last line rather than opening another.
-  if (Out > Bytes.constData() && Out[-1] == '\n') --Out;
-  Bytes.truncate(Out - Bytes.constData());
-  LoadDocument(Bytes);
+    Extra += BlockExtra;
+    Tabs += BlockTabs;
+  };
+  qsizetype From = 0;
+  for (; From + CBlock <= Length; From += CBlock) Count(From, From + CBlock);
+  Count(From, Length);
+  return Length + Extra + Tabs * (ATabSize - 1);
 }
 
-void TCodeMemo::LoadDocument(const QByteArray &AText) {
-  TEditBatch Batch(*this);
-  const QByteArray &Text = AText;
-  {
-    const TQuietEdits Quiet(*this);
-    Sci(SCI_SETUNDOCOLLECTION, 0);
-    Sci(SCI_CLEARALL);
-    Sci(SCI_MARKERDELETEALL, -1);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(Text.size()), Text.constData());
-    Sci(SCI_SETUNDOCOLLECTION, 1);
+QByteArray TCodeMemo::MemoText(QStringView AText, int ATabSize) {
+  // A break at the very end closes the last line rather than opening another.
+  if (AText.endsWith(u"\r\n"))
+    AText.chop(2);
+  else if (AText.endsWith(u'\n') || AText.endsWith(u'\r'))
+    AText.chop(1);
+  // Sized for the most it can take, so that a file of hundreds of megabytes asks for one block.
+  QByteArray Bytes(MemoTextSize(AText, ATabSize), Qt::Uninitialized);
+  QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  char *Out = Bytes.data();
+  // Every CR becomes LF; the LF of a CR LF pair opens the run after its CR and is dropped there.
+  bool AfterCr = false;
+  SplitAt(
+      AText, u'\r',
+      [&](QStringView ARun) {
+        Out = AppendExpanded(Out, AfterCr && ARun.startsWith(u'\n') ? ARun.sliced(1) : ARun, Encoder, ATabSize);
+      },
+      [&] {
+        *Out++ = '\n';
+        AfterCr = true;
+      });
+  Bytes.truncate(Out - Bytes.constData());
+  return Bytes;
+}
+
+void TCodeMemo::LoadText(const QString &AText) { LoadMemoText(MemoText(AText, TabSize())); }
+
+void TCodeMemo::LoadMemoText(QByteArrayView AText) {
+  StartLoading(AText.size());
+  AppendLoading(AText);
+  FinishLoading();
+}
+
+void TCodeMemo::LoadingStep(const std::function<void()> &AStep) {
+  try {
+    AStep();
+    if (Sci(SCI_GETSTATUS) != SC_STATUS_BADALLOC) return;
+    Sci(SCI_SETSTATUS, SC_STATUS_OK);
+  } catch (const std::bad_alloc &) {
   }
+  // Whatever part of the text made it in goes again: a document holds a file's whole text or
+  // none of it.
+  Sci(SCI_CLEARALL);
+  Sci(SCI_SETUNDOCOLLECTION, 1);
+  ApplyEventMask();
+  throw std::bad_alloc();
+}
+
+void TCodeMemo::StartLoading(qsizetype ASize) {
+  // No notifications while loading: the memo's bookkeeping would take every loaded line for an
+  // edited one.
+  Sci(SCI_SETMODEVENTMASK, 0);
+  Sci(SCI_SETUNDOCOLLECTION, 0);
+  Sci(SCI_CLEARALL);
+  Sci(SCI_MARKERDELETEALL, -1);
+  // Room for the whole text at once: grown piece by piece, the buffer would be copied as it
+  // doubles, needing twice the memory for a moment.
+  LoadingStep([this, ASize] { Sci(SCI_ALLOCATE, long(ASize) + 1); });
+}
+
+void TCodeMemo::AppendLoading(QByteArrayView AText) {
+  LoadingStep([this, AText] { SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(AText.size()), AText.data()); });
+}
+
+void TCodeMemo::FinishLoading() {
+  TEditBatch Batch(*this);
+  Sci(SCI_SETUNDOCOLLECTION, 1);
+  ApplyEventMask();
   UpdateLineNumberWidth();
   Sci(SCI_EMPTYUNDOBUFFER);
   Sci(SCI_SETSAVEPOINT);
@@ -359,6 +405,7 @@ void TCodeMemo::LoadDocument(const QByteArray &AText) {
   Sci(SCI_GOTOPOS, 0);
   // The line numbers' margin grew with the text after the view had placed itself.
   Sci(SCI_SETXOFFSET, 0);
+  UpdateAccessibility();
 }
 
 int TCodeMemo::TabSize() const { return tabWidth(); }

@@ -63,6 +63,21 @@ public:
   void LoadLines(const QStringList &ALines);
   // Loads a document from a file's whole text, split at CR LF, lone CR and lone LF, as LoadLines.
   void LoadText(const QString &AText);
+  // A file's whole text as the control keeps it: UTF-8, each tab ATabSize spaces, every line break
+  // LF, a break at the very end dropped. Touches no control, so it may run on any thread.
+  static QByteArray MemoText(QStringView AText, int ATabSize);
+  // At least the size MemoText gives, found without building it: what it will ask for.
+  static qsizetype MemoTextSize(QStringView AText, int ATabSize);
+  // Loads a document from text as MemoText gives it, as LoadLines does. When memory runs out the
+  // control is left empty and std::bad_alloc is raised.
+  void LoadMemoText(QByteArrayView AText);
+  // LoadMemoText in steps, so that the window can go on between them: StartLoading empties the
+  // control and makes room for ASize bytes, each AppendLoading adds a piece of the text, and
+  // FinishLoading completes the load. Nothing else may touch the control meanwhile. When memory
+  // runs out a step leaves the control empty and raises std::bad_alloc; the load is then over.
+  void StartLoading(qsizetype ASize);
+  void AppendLoading(QByteArrayView AText);
+  void FinishLoading();
 
   int TabSize() const;
   void SetTabSize(int ASize);
@@ -168,9 +183,16 @@ public:
 
   void RefreshMemo();
 
-  // Switches between QScintilla's full accessibility support and the plain one of ours, with the
-  // change notifications each needs (see uMemoAccessibility).
-  void SetAccessibilityActive(bool AActive);
+  // Gives the memo QScintilla's full accessibility support or the plain one of ours, with the
+  // change notifications each needs (see uMemoAccessibility): the full one while an assistive
+  // technology is active and the document was no bigger than CFullAccessibilityBytes when it was
+  // loaded. QScintilla's support hands out the whole text and counts characters from the start of
+  // the document for every query and every change: on a document of hundreds of megabytes that
+  // takes as much memory again on each query and seconds on each keystroke, so a big document
+  // answers with its role and name only.
+  void UpdateAccessibility();
+  bool FullAccessibility() const { return FFullAccessibility; }
+  static constexpr qsizetype CFullAccessibilityBytes = 8 * 1024 * 1024;
 
   // Options of the editor.
   // Without the gutter no line numbers, marks or fold boxes are shown.
@@ -311,8 +333,11 @@ private:
   QString NormalizeText(const QString &AText) const;
   // The UTF-8 text LoadLines hands to Scintilla: ALines normalized and joined by LF.
   QByteArray DocumentBytes(const QStringList &ALines) const;
-  // Puts the UTF-8 text of a whole document in place, as a load does.
-  void LoadDocument(const QByteArray &AText);
+  // Runs one step of a load; when memory runs out, empties the control, ends the load and raises
+  // std::bad_alloc.
+  void LoadingStep(const std::function<void()> &AStep);
+  // The change notifications the memo asks for outside a load.
+  void ApplyEventMask();
   // Replaces [AStart, AEnd) and returns the end of the new text.
   long Replace(long AStart, long AEnd, QByteArrayView AText);
   // SetLine's kind of change: outside the undo history where that is safe, the caret and the
@@ -368,6 +393,7 @@ private:
   void PaintCodeBlock(QPainter &APainter, int AHeader, int AFirstVisible, int ALastVisible) const;
 
   bool FModified = false;
+  bool FFullAccessibility = false;
   bool FGutterVisible = true;
   bool FSmartTabs = true;
   bool FCodeBlocks = false;

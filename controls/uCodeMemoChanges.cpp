@@ -20,13 +20,20 @@ constexpr int CUndoStepAlone = 0;
 
 }  // namespace
 
-void TCodeMemo::SetAccessibilityActive(bool AActive) {
+void TCodeMemo::UpdateAccessibility() {
+  const bool Full = MemoAccessibility::Active() && Sci(SCI_GETLENGTH) <= CFullAccessibilityBytes;
+  if (Full == FFullAccessibility) return;
+  FFullAccessibility = Full;
   // The interface made for the other state is cached; dropped, the next query builds the right one.
   if (QAccessibleInterface *Interface = QAccessible::queryAccessibleInterface(this))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Interface));
+  ApplyEventMask();
+}
+
+void TCodeMemo::ApplyEventMask() {
   // QScintilla's support works from the notifications after each change; the memo's own
   // bookkeeping needs only those before it.
-  Sci(SCI_SETMODEVENTMASK, AActive ? SC_MODEVENTMASKALL : CQuietEventMask);
+  Sci(SCI_SETMODEVENTMASK, FFullAccessibility ? SC_MODEVENTMASKALL : CQuietEventMask);
 }
 
 void TCodeMemo::OnModified(int APosition, int AType, const char *, int ALength, int, int, int, int, int AToken) {

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -117,40 +116,65 @@ QStringView CompletionName(const QString &AText) {
   return Rest.left(End);
 }
 
-void TCompletionModel::SetEntries(QList<TCompletionEntry> AEntries) {
+TCompletionWords::TCompletionWords(QList<TCompletionEntry> AEntries, QStringList ASignatureLines)
+    : FEntries(std::move(AEntries)), FSignatureLines(std::move(ASignatureLines)) {
+  FSignatures.Reserve(FSignatureLines.size());
+  const auto NameAt = [this](int AIndex) { return SignatureNameAt(AIndex); };
+  for (int Index = 0; Index < FSignatureLines.size(); ++Index) {
+    const QStringView Name = SignatureNameAt(Index);
+    if (!Name.isEmpty()) FSignatures.Add(Name, Index, NameAt);
+  }
+}
+
+QStringView TCompletionWords::SignatureName(const QString &ALine) {
+  const qsizetype Paren = ALine.indexOf(u'(');
+  return Paren <= 0 ? QStringView() : QStringView(ALine).left(Paren).trimmed();
+}
+
+QString TCompletionWords::Signature(QStringView AName) const {
+  const int Index = FSignatures.Find(AName, [this](int AIndex) { return SignatureNameAt(AIndex); });
+  return Index < 0 ? QString() : FSignatureLines[Index].trimmed();
+}
+
+void TCompletionModel::SetWords(std::shared_ptr<const TCompletionWords> AWords) {
   beginResetModel();
-  FEntries = std::move(AEntries);
-  FFoldedNames.clear();
-  FFoldedNames.reserve(FEntries.size());
-  for (const TCompletionEntry &Entry : std::as_const(FEntries))
-    FFoldedNames.append(CompletionName(Entry.Text).toString().toCaseFolded());
-  FShown.resize(FEntries.size());
-  std::iota(FShown.begin(), FShown.end(), 0);
+  FWords = std::move(AWords);
+  FAllShown = true;
+  FShown.clear();
   FPrefix.clear();
   endResetModel();
+}
+
+void TCompletionModel::SetEntries(QList<TCompletionEntry> AEntries) {
+  SetWords(std::make_shared<const TCompletionWords>(std::move(AEntries), FWords->SignatureLines()));
 }
 
 void TCompletionModel::Narrow(const QString &APrefix) {
   const QString Prefix = APrefix.toCaseFolded();
   if (Prefix == FPrefix) return;
+  const QList<TCompletionEntry> &All = Entries();
   QList<int> Shown;
   const auto Keep = [&](int AIndex) {
-    if (FFoldedNames[AIndex].startsWith(Prefix)) Shown.append(AIndex);
+    if (CompletionName(All[AIndex].Text).startsWith(Prefix, Qt::CaseInsensitive)) Shown.append(AIndex);
   };
-  if (Prefix.startsWith(FPrefix))
+  if (!Prefix.isEmpty() && !FAllShown && Prefix.startsWith(FPrefix))
     for (int Index : std::as_const(FShown)) Keep(Index);
-  else
-    for (int Index = 0; Index < FEntries.size(); ++Index) Keep(Index);
+  else if (!Prefix.isEmpty())
+    for (int Index = 0; Index < All.size(); ++Index) Keep(Index);
   beginResetModel();
+  FAllShown = Prefix.isEmpty();
   FShown = std::move(Shown);
   FPrefix = Prefix;
   endResetModel();
 }
 
-int TCompletionModel::rowCount(const QModelIndex &AParent) const { return AParent.isValid() ? 0 : FShown.size(); }
+int TCompletionModel::rowCount(const QModelIndex &AParent) const {
+  if (AParent.isValid()) return 0;
+  return FAllShown ? int(Entries().size()) : int(FShown.size());
+}
 
 QVariant TCompletionModel::data(const QModelIndex &AIndex, int ARole) const {
-  if (!AIndex.isValid() || AIndex.row() >= FShown.size()) return QVariant();
+  if (!AIndex.isValid() || AIndex.row() >= rowCount()) return QVariant();
   if (ARole == Qt::DisplayRole) return Entry(AIndex.row()).Text;
   if (ARole == CategoryRole) return Entry(AIndex.row()).Category;
   return QVariant();
@@ -204,22 +228,20 @@ TCompletion::~TCompletion() {
   delete FHint;
 }
 
-void TCompletion::SetEntries(QList<TCompletionEntry> AEntries) {
-  FModel->SetEntries(std::move(AEntries));
+void TCompletion::SetWords(std::shared_ptr<const TCompletionWords> AWords) {
+  if (AWords == FModel->Words()) return;
+  FModel->SetWords(std::move(AWords));
   if (FListOpen) RefreshList();
+}
+
+void TCompletion::SetEntries(QList<TCompletionEntry> AEntries) {
+  SetWords(std::make_shared<const TCompletionWords>(std::move(AEntries), Signatures()));
 }
 
 const QList<TCompletionEntry> &TCompletion::Entries() const { return FModel->Entries(); }
 
 void TCompletion::SetSignatures(const QStringList &ALines) {
-  FSignatureLines = ALines;
-  FSignatures.clear();
-  for (const QString &Line : ALines) {
-    const qsizetype Paren = Line.indexOf(u'(');
-    if (Paren <= 0) continue;
-    const QString Name = Line.left(Paren).trimmed().toCaseFolded();
-    if (!Name.isEmpty() && !FSignatures.contains(Name)) FSignatures.insert(Name, Line.trimmed());
-  }
+  SetWords(std::make_shared<const TCompletionWords>(Entries(), ALines));
 }
 
 void TCompletion::SetCompletionActive(bool AActive) {
@@ -509,7 +531,7 @@ void TCompletion::PlaceHint() {
 
 QString TCompletion::SignatureAt(const QString &ALine, int AParenColumn) const {
   const QString Name = CallName(ALine, AParenColumn);
-  return Name.isEmpty() ? QString() : FSignatures.value(Name.toCaseFolded());
+  return Name.isEmpty() ? QString() : FModel->Words()->Signature(Name);
 }
 
 int TCompletion::EnclosingCall(const QString &ALine, TTokenState AStart, int AColumn, QString *ASignature) const {

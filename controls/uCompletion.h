@@ -6,6 +6,7 @@
 // the text up to and including the first space, the name runs from there to the next space, "("
 // or ";".
 
+#include "controls/uNameIndex.h"
 #include "controls/uTokenizer.h"
 
 #include <QAbstractListModel>
@@ -14,6 +15,8 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+
+#include <memory>
 
 class QKeyEvent;
 class QLabel;
@@ -30,6 +33,36 @@ struct TCompletionEntry {
 QStringView CompletionKind(const QString &AText);
 QStringView CompletionName(const QString &AText);
 
+// What a completion offers: its entries and the signatures its hints show, with what narrowing
+// and hints look up in them. Never changed once made, so that every editor offering the same words
+// shares one: with word lists of tens of megabytes, a copy per document would cost as much again.
+class TCompletionWords {
+public:
+  TCompletionWords() = default;
+  // ASignatureLines are lines of a signature file, e.g. "SendSysMessage(who, text)"; the name is
+  // the text before "(".
+  TCompletionWords(QList<TCompletionEntry> AEntries, QStringList ASignatureLines);
+
+  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  // The signature lines as they were given.
+  const QStringList &SignatureLines() const { return FSignatureLines; }
+  // The trimmed signature line of the function named AName (in any letter case), or an empty
+  // string.
+  QString Signature(QStringView AName) const;
+
+private:
+  // The name a signature line gives, or an empty view.
+  static QStringView SignatureName(const QString &ALine);
+  QStringView SignatureNameAt(int AIndex) const { return SignatureName(FSignatureLines[AIndex]); }
+
+  // Nothing here repeats the lines' text: with a functions list of tens of megabytes every copy
+  // of its names would cost a good part of the list again.
+  QList<TCompletionEntry> FEntries;
+  QStringList FSignatureLines;
+  // The first line of each name.
+  TNameIndex FSignatures;
+};
+
 // The entries, narrowed to those whose name starts with a prefix.
 class TCompletionModel : public QAbstractListModel {
 public:
@@ -37,9 +70,11 @@ public:
 
   using QAbstractListModel::QAbstractListModel;
 
+  void SetWords(std::shared_ptr<const TCompletionWords> AWords);
   void SetEntries(QList<TCompletionEntry> AEntries);
-  const TCompletionEntry &Entry(int ARow) const { return FEntries[FShown[ARow]]; }
-  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  const TCompletionEntry &Entry(int ARow) const { return Entries()[FAllShown ? ARow : FShown[ARow]]; }
+  const QList<TCompletionEntry> &Entries() const { return FWords->Entries(); }
+  const std::shared_ptr<const TCompletionWords> &Words() const { return FWords; }
   // Shows the entries whose name starts with APrefix, ignoring case.
   void Narrow(const QString &APrefix);
 
@@ -47,9 +82,10 @@ public:
   QVariant data(const QModelIndex &AIndex, int ARole) const override;
 
 private:
-  QList<TCompletionEntry> FEntries;
-  // Each entry's name, case folded once so that narrowing compares plain characters.
-  QStringList FFoldedNames;
+  std::shared_ptr<const TCompletionWords> FWords = std::make_shared<const TCompletionWords>();
+  // Every entry is shown until a prefix narrows them, so an editor whose list is closed keeps no
+  // list of its own.
+  bool FAllShown = true;
   QList<int> FShown;
   // The folded prefix FShown was narrowed to; a longer one narrows FShown itself.
   QString FPrefix;
@@ -62,8 +98,11 @@ public:
   explicit TCompletion(TCodeMemo *AMemo);
   ~TCompletion() override;
 
+  // Offers AWords, shared with whoever else holds them.
+  void SetWords(std::shared_ptr<const TCompletionWords> AWords);
+  // Words of its own: these entries with the signatures it has, or these signatures with the
+  // entries it has (see TCompletionWords).
   void SetEntries(QList<TCompletionEntry> AEntries);
-  // Lines of a signature file, e.g. "SendSysMessage(who, text)"; the name is the text before "(".
   void SetSignatures(const QStringList &ALines);
   void SetCompletionActive(bool AActive);
   void SetHintsActive(bool AActive);
@@ -71,7 +110,8 @@ public:
   bool HintsActive() const { return FHintsActive; }
   const QList<TCompletionEntry> &Entries() const;
   // The signature lines as they were given.
-  QStringList Signatures() const { return FSignatureLines; }
+  QStringList Signatures() const { return FModel->Words()->SignatureLines(); }
+  const std::shared_ptr<const TCompletionWords> &Words() const { return FModel->Words(); }
   void SetBackground(const QColor &AColor);
   // The colour of the kind word of category ACategory (1..5).
   void SetKindColor(int ACategory, const QColor &AColor);
@@ -128,8 +168,6 @@ private:
   TCompletionDelegate *FDelegate;
   QListView *FList;
   QLabel *FHint;
-  QHash<QString, QString> FSignatures;
-  QStringList FSignatureLines;
   bool FCompletionActive = true;
   bool FHintsActive = true;
   // Set while the list follows the typing, even when nothing matches and it is hidden.

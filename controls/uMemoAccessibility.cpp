@@ -21,7 +21,9 @@ TState &State() {
 QAccessibleInterface *PlainMemoInterface(const QString &AClassName, QObject *AObject) {
   // Asked for the most derived class first: with no assistive technology this answer comes before
   // QScintilla's own factory is asked for its base class.
-  if (AClassName != QLatin1String("TCodeMemo") || State().Active || !AObject->isWidgetType()) return nullptr;
+  if (AClassName != QLatin1String("TCodeMemo")) return nullptr;
+  const auto *Memo = qobject_cast<const TCodeMemo *>(AObject);
+  if (Memo == nullptr || Memo->FullAccessibility()) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget *>(AObject), QAccessible::EditableText);
 }
 
@@ -46,7 +48,7 @@ bool MemoAccessibility::Active() { return State().Active; }
 
 void MemoAccessibility::SetActive(bool AActive) {
   State().Active = AActive;
-  for (TCodeMemo *Memo : State().Memos) Memo->SetAccessibilityActive(AActive);
+  for (TCodeMemo *Memo : State().Memos) Memo->UpdateAccessibility();
 }
 
 void MemoAccessibility::Register(TCodeMemo *AMemo) {

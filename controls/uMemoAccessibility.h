@@ -4,7 +4,8 @@
 // each keystroke then costs time in proportion to where it is typed. While no assistive technology
 // is active, a code memo answers with a plain accessible interface of its own and hears only the
 // change notifications it needs; when one becomes active, every memo switches to QScintilla's full
-// support, and back when it goes.
+// support, and back when it goes. A big document keeps the plain interface (see
+// TCodeMemo::UpdateAccessibility).
 
 class TCodeMemo;
 

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
+#include <QToolButton>
 
 TStatusPanel::TStatusPanel(QWidget *AOwner) : QWidget(AOwner), FIcon(new QLabel(this)), FText(new QLabel(this)) {
   auto *Layout = new QHBoxLayout(this);
@@ -55,4 +57,35 @@ TStatusPanel *TStatusBar::AddPanel(const QString &AText, int AWidth) {
   addWidget(Panel, AWidth > 0 ? 0 : 1);
   FPanels.append(Panel);
   return Panel;
+}
+
+TStatusProgress::TStatusProgress(const QString &ACaption, QWidget *AOwner)
+    : QWidget(AOwner), FCaption(new QLabel(ACaption, this)), FBar(new QProgressBar(this)) {
+  setObjectName("StatusProgress");
+  auto *Layout = new QHBoxLayout(this);
+  Layout->setContentsMargins(4, 0, 4, 0);
+  Layout->setSpacing(4);
+  FBar->setRange(0, 100);
+  FBar->setFixedWidth(120);
+  FBar->setMaximumHeight(16);
+  auto *Cancel = new QToolButton(this);
+  Cancel->setObjectName("BtnCancel");
+  Cancel->setText(QStringLiteral("Cancel"));
+  Cancel->setAutoRaise(true);
+  Layout->addWidget(FCaption);
+  Layout->addWidget(FBar);
+  Layout->addWidget(Cancel);
+  connect(Cancel, &QToolButton::clicked, this, &TStatusProgress::CancelClick);
+}
+
+QString TStatusProgress::Caption() const { return FCaption->text(); }
+
+int TStatusProgress::Percent() const { return FBar->value(); }
+
+void TStatusProgress::SetPercent(int APercent) { FBar->setValue(APercent); }
+
+TStatusProgress *TStatusBar::AddProgress(const QString &ACaption) {
+  auto *Progress = new TStatusProgress(ACaption, this);
+  addPermanentWidget(Progress);
+  return Progress;
 }

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 class QLabel;
+class QProgressBar;
 
 class TStatusPanel : public QWidget {
   Q_OBJECT
@@ -27,6 +28,25 @@ private:
   bool FBevel = false;
 };
 
+// A long task's place in the status bar: its caption, how far it is, and a Cancel button.
+class TStatusProgress : public QWidget {
+  Q_OBJECT
+
+public:
+  TStatusProgress(const QString &ACaption, QWidget *AOwner);
+
+  QString Caption() const;
+  int Percent() const;
+  void SetPercent(int APercent);
+
+signals:
+  void CancelClick();
+
+private:
+  QLabel *FCaption;
+  QProgressBar *FBar;
+};
+
 class TStatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -37,6 +57,8 @@ public:
   // rest of the bar.
   TStatusPanel *AddPanel(const QString &AText, int AWidth);
   TStatusPanel *Panel(int AIndex) const { return FPanels.value(AIndex); }
+  // Shows a long task's progress at the bar's right end until the returned widget is deleted.
+  TStatusProgress *AddProgress(const QString &ACaption);
   int PanelCount() const { return int(FPanels.size()); }
 
 private:

@@ -4,6 +4,7 @@
 #include "common/uTextFile.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uSaveEncoding.h"
+#include "editor/uDocumentLoader.h"
 #include "editor/uEditorHost.h"
 #include "settings/uSettings.h"
 
@@ -108,23 +109,30 @@ void TFrmEditor::OpenFile(const QString &AFileName) {
   // Folders, pipes and devices are refused by the read itself.
   if (!QFileInfo::exists(AFileName))
     throw EVekError(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(AFileName));
-  // Read first: a document never carries a file's name without its text. The stamp is taken
-  // before reading, so a change made during the read is still noticed.
-  const TDiskStamp Stamp = TDiskStamp::Of(AFileName);
-  TTextEncoding Encoding = teAnsi;
-  bool FalseMark = false;
-  const QString Text = ReadTextFile(AFileName, &Encoding, &FalseMark);
-  FEncoding = Encoding;
+  OpenDocument(AFileName, *ReadDocument(AFileName, Memo->TabSize()));
+}
+
+void TFrmEditor::OpenDocument(const QString &AFileName, const TLoadedDocument &ADocument) {
+  // The text first: a document never carries a file's name without its text.
+  try {
+    Memo->LoadMemoText(ADocument.Text);
+  } catch (const std::bad_alloc &) {
+    throw NotEnoughMemoryError(AFileName);
+  }
+  NameOpened(AFileName, ADocument);
+}
+
+void TFrmEditor::NameOpened(const QString &AFileName, const TLoadedDocument &ADocument) {
+  FEncoding = ADocument.Encoding;
   FIsNewFile = false;
   SetEditorFileName(AFileName);
-  Memo->LoadText(Text);
   // Told once, here: from now on the document is simply one in the code page.
-  if (FalseMark)
+  if (ADocument.FalseMark)
     TApplication::Tell(this, QStringLiteral("\"%1\" starts with a byte-order mark, but the text after it is not in "
                                             "that encoding. It was read in the 8-bit code page with every byte as it "
                                             "is, mark included, and is saved the same way.")
                                  .arg(QFileInfo(AFileName).fileName()));
-  WatchFile(AFileName, Stamp);
+  WatchFile(AFileName, ADocument.Stamp);
 }
 
 void TFrmEditor::WatchFile(const QString &AFileName, const TDiskStamp &AStamp) {

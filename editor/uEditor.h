@@ -22,6 +22,7 @@ struct TDefinitionPlace;
 class TVekStyler;
 class TEditorHost;
 class TSettings;
+struct TLoadedDocument;
 class TVocabulary;
 
 class TFrmEditor : public QWidget {
@@ -61,6 +62,13 @@ public:
   // Loads an existing, readable file. Anything else raises an error naming the path and leaves
   // the document as it was.
   void OpenFile(const QString &AFileName);
+  // Takes a file read by ReadDocument (uDocumentLoader) as OpenFile would, tabs expanded at this
+  // document's tab size. When the control cannot take the text for want of memory, the error says
+  // so and the document is left empty, named as before.
+  void OpenDocument(const QString &AFileName, const TLoadedDocument &ADocument);
+  // Names the document after the file whose text Memo was given in steps (TCodeMemo::StartLoading),
+  // read as ADocument says: the rest of OpenDocument.
+  void NameOpened(const QString &AFileName, const TLoadedDocument &ADocument);
   bool SaveFile();
   // Writes the document under a name the user chooses. Until something is written there, the
   // document keeps its name, caption, kind and new-file state.

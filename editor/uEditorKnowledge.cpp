@@ -4,6 +4,7 @@
 #include "editor/uEditor.h"
 
 #include "controls/uBlockMarks.h"
+#include "controls/uCompletion.h"
 #include "controls/uCodeMemo.h"
 #include "controls/uScriptWatch.h"
 #include "editor/uDefinitions.h"
@@ -39,12 +40,9 @@ QString TFrmEditor::TipAt(int APosition) const {
   const QList<TDefinitionPlace> Places = Definitions(Name);
   if (!Places.isEmpty()) {
     Parts << DefinitionTip(Places.first().Declaration);
-  } else if (FScriptWatch->Enabled() && FVocabulary && FVocabulary->HasFunction(Name)) {
-    for (const QString &Signature : FVocabulary->Signatures())
-      if (Signature.section(QLatin1Char('('), 0, 0).trimmed().compare(Name, Qt::CaseInsensitive) == 0) {
-        Parts << Signature.trimmed();
-        break;
-      }
+  } else if (FScriptWatch->Enabled() && FVocabulary && !Name.isEmpty()) {
+    const QString Signature = FVocabulary->CompletionWords()->Signature(Name);
+    if (!Signature.isEmpty()) Parts << Signature.trimmed();
   }
   const QString Faults = FBlockMarks->TipAt(APosition);
   if (!Faults.isEmpty()) Parts << Faults;

@@ -85,8 +85,7 @@ void TFrmEditor::LoadWordLists() {
     Tokenizer->SetWords(tsFunction, Vocabulary->Words(tsFunction) + Kept);
     MemoStylerSRC->SetTokenizer(std::move(Tokenizer));
   }
-  FCompletion->SetSignatures(Vocabulary->Signatures());
-  FCompletion->SetEntries(Vocabulary->Entries());
+  FCompletion->SetWords(Vocabulary->CompletionWords());
 }
 
 void TFrmEditor::ApplyColors() {

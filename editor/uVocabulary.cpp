@@ -8,6 +8,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <ctime>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -77,11 +82,11 @@ void TVocabulary::Reload() { ::Shared().Vocabulary.reset(); }
 
 int TVocabulary::Loads() { return ::Shared().Loads; }
 
+bool TVocabulary::HasFunction(const QString &AName) const { return FFunctionIndex.Find(AName, FunctionAt()) >= 0; }
+
 void TVocabulary::AddFunction(const QString &AName) {
-  const QString Key = AName.toCaseFolded();
-  if (FFunctionKeys.contains(Key)) return;
-  FFunctionKeys.insert(Key);
-  FWords[tsFunction].append(AName);
+  QStringList &Functions = FWords[tsFunction];
+  if (FFunctionIndex.Add(AName, int(Functions.size()), FunctionAt())) Functions.append(AName);
 }
 
 void TVocabulary::Finish() {
@@ -117,22 +122,23 @@ std::shared_ptr<const TVocabulary> TVocabulary::Design() {
 
 std::shared_ptr<const TVocabulary> TVocabulary::Load() {
   std::shared_ptr<TVocabulary> Vocabulary(new TVocabulary);
+  QStringList Signatures;
   for (const auto &[Style, Name] : CListFiles) {
     // A list that is not there has no words; one that is there must be read.
     const QString Path = ListPath(Name);
     QStringList Lines = QFileInfo::exists(Path) ? ReadTextLines(Path) : QStringList();
     if (Style == tsFunction)
-      Vocabulary->FSignatures = std::move(Lines);
+      Signatures = std::move(Lines);
     else
       Vocabulary->FWords[Style] = std::move(Lines);
   }
   for (const QString &Name : Design()->Words(tsFunction)) Vocabulary->AddFunction(Name);
 
-  QList<TCompletionEntry> &Entries = Vocabulary->FEntries;
+  QList<TCompletionEntry> Entries;
   for (const TCompletionGroup &Group : CompletionGroups()) {
     // Sorted as the lines stand, then trimmed.
     const bool Functions = Group.Style == tsFunction;
-    const QStringList &Lines = Functions ? Vocabulary->FSignatures : Vocabulary->Words(Group.Style);
+    const QStringList &Lines = Functions ? Signatures : Vocabulary->Words(Group.Style);
     for (const QString &Word : SortedIgnoringCase(Lines)) {
       const QString Line = TrimText(Word);
       if (Line.isEmpty()) continue;
@@ -142,7 +148,13 @@ std::shared_ptr<const TVocabulary> TVocabulary::Load() {
       if (Bracket > 0) Vocabulary->AddFunction(Line.left(Bracket));
     }
   }
+  Vocabulary->FCompletionWords = std::make_shared<const TCompletionWords>(std::move(Entries), std::move(Signatures));
   Vocabulary->Finish();
+#ifdef __GLIBC__
+  // Reading and sorting the lists leaves freed blocks of their size behind; handed back, they do
+  // not stay with the program for as long as it runs.
+  malloc_trim(0);
+#endif
   ++::Shared().Loads;
   return Vocabulary;
 }

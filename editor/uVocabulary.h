@@ -12,10 +12,10 @@
 // one. Used from the GUI thread only.
 
 #include "controls/uCompletion.h"
+#include "controls/uNameIndex.h"
 #include "controls/uTokenizer.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,23 +56,25 @@ public:
   // signatures give, each once whatever its letter case; the other styles hold their list's lines.
   const QStringList &Words(int AStyle) const { return FWords[static_cast<std::size_t>(AStyle)]; }
   // Whether a function name is among Words(tsFunction), in any letter case.
-  bool HasFunction(const QString &AName) const { return FFunctionKeys.contains(AName.toCaseFolded()); }
-  // The lines of the functions list, as read.
-  const QStringList &Signatures() const { return FSignatures; }
-  // The completion list: functions (from their signatures), modules, identifiers, keywords and
-  // constants, each group sorted ignoring case and trimmed, blank lines left out.
-  const QList<TCompletionEntry> &Entries() const { return FEntries; }
+  bool HasFunction(const QString &AName) const;
+  // The completion's words, for every editor to share: the entries are functions (from their
+  // signatures), modules, identifiers, keywords and constants, each group sorted ignoring case
+  // and trimmed, blank lines left out; the signatures are the lines of the functions list as read.
+  const std::shared_ptr<const TCompletionWords> &CompletionWords() const { return FCompletionWords; }
   // Knows every word of Words().
   const std::shared_ptr<const TTokenizer> &Tokenizer() const { return FTokenizer; }
 
 private:
   TVocabulary() = default;
   void AddFunction(const QString &AName);
+  auto FunctionAt() const {
+    return [this](int AIndex) -> const QString & { return FWords[tsFunction][AIndex]; };
+  }
   void Finish();
 
   std::array<QStringList, tsMember + 1> FWords;
-  QSet<QString> FFunctionKeys;
-  QStringList FSignatures;
-  QList<TCompletionEntry> FEntries;
+  // The function names of Words(tsFunction), found in any letter case.
+  TNameIndex FFunctionIndex;
+  std::shared_ptr<const TCompletionWords> FCompletionWords = std::make_shared<const TCompletionWords>();
   std::shared_ptr<const TTokenizer> FTokenizer;
 };

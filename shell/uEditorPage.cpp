@@ -54,6 +54,19 @@ TEditorPage *TEditorPage::CreateOpen(QTabWidget *AOwner, const QString &AFileNam
   return Page.release();
 }
 
+std::unique_ptr<TEditorPage> TEditorPage::CreateOpening(QTabWidget *AOwner) {
+  auto Page = std::unique_ptr<TEditorPage>(new TEditorPage(AOwner));
+  Page->CreateEditor();
+  return Page;
+}
+
+TEditorPage *TEditorPage::FinishOpening(std::unique_ptr<TEditorPage> APage, const QString &AFileName,
+                                        const TLoadedDocument &ADocument) {
+  APage->EditorForm->NameOpened(AFileName, ADocument);
+  APage->Attach();
+  return APage.release();
+}
+
 TEditorPage *TEditorPage::CreateHelp(QTabWidget *AOwner) {
   auto *Page = new TEditorPage(AOwner);
   Page->HelpForm = new TFrmHelp(Page);

@@ -3,13 +3,16 @@
 // editor's state reports.
 
 #include "common/uCommon.h"
+#include "common/uTextFile.h"
 #include "editor/uEditorHost.h"
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QTabWidget;
 class TFrmEditor;
+struct TLoadedDocument;
 class TFrmHelp;
 
 class TEditorPage : public QWidget, public TEditorHost {
@@ -21,6 +24,12 @@ public:
   static TEditorPage *CreateNew(QTabWidget *AOwner, TVEKFileType AFileType);
   static TEditorPage *CreateOpen(QTabWidget *AOwner, const QString &AFileName);
   static TEditorPage *CreateHelp(QTabWidget *AOwner);
+  // A page with an editor that is to take a file read in the background; not yet in AOwner.
+  static std::unique_ptr<TEditorPage> CreateOpening(QTabWidget *AOwner);
+  // Names APage's editor after the file its memo was given (TFrmEditor::NameOpened) and appends
+  // the page to its page control as the active page.
+  static TEditorPage *FinishOpening(std::unique_ptr<TEditorPage> APage, const QString &AFileName,
+                                    const TLoadedDocument &ADocument);
 
   // Exactly one of the two is set.
   TFrmEditor *EditorForm = nullptr;

@@ -13,6 +13,7 @@
 #include "editor/uGotoLine.h"
 #include "shell/uEditorPage.h"
 #include "shell/uHelp.h"
+#include "shell/uPageOpening.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -56,8 +57,13 @@ void TFrmPrincipal::EditorOpen(const QString &AFileName) {
     FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
     return;
   }
-  AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
   FRecentFiles.Add(QFileInfo(AFileName).absoluteFilePath());
+  if (QFileInfo(AFileName).size() < TPageOpening::CBackgroundBytes) {
+    AttachEditorPage(TEditorPage::CreateOpen(MainPages, AFileName));
+    return;
+  }
+  auto *Opening = new TPageOpening(MainPages, MainStatusBar, AFileName, this);
+  connect(Opening, &TPageOpening::Opened, this, [this](TEditorPage *APage) { AttachEditorPage(APage); });
 }
 
 TEditorPage *TFrmPrincipal::PageOfFile(const QString &AFileName) const {

@@ -421,6 +421,22 @@ private slots:
     Check(false);
   }
 
+  // With an assistive technology, a big document still answers with the plain interface: the
+  // full one would hand out the whole text on every query. A small document loaded next gets the
+  // full one again.
+  void BigDocumentKeepsThePlainInterface() {
+    MemoAccessibility::SetActive(true);
+    Memo->LoadMemoText(QByteArray(TCodeMemo::CFullAccessibilityBytes + 1, 'a'));
+    QAccessibleInterface *Interface = QAccessible::queryAccessibleInterface(Memo.get());
+    QVERIFY(Interface);
+    QVERIFY(!Interface->textInterface());
+    QCOMPARE(Memo->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) & QsciScintillaBase::SC_MOD_INSERTTEXT, 0);
+    Memo->LoadLines({"a"});
+    Interface = QAccessible::queryAccessibleInterface(Memo.get());
+    QVERIFY(Interface && Interface->textInterface());
+    MemoAccessibility::SetActive(false);
+  }
+
   // A drag with Ctrl, Alt or Super held selects a plain stretch of text, never a rectangle.
   void DragMakesOneContinuousSelection_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("Held");
