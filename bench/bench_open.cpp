@@ -3,8 +3,9 @@
 // memory is its own; and a keystroke in the middle of a 10 MB line against the same in a bare
 // QScintilla holding the same line.
 
-#include "bench/uBenchWidgets.h"
+#include "bench/uBenchChild.h"
 #include "bench/uBenchMain.h"
+#include "bench/uBenchWidgets.h"
 #include "common/uCommon.h"
 #include "controls/uCodeMemo.h"
 #include "editor/uDocumentLoader.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -104,20 +104,10 @@ void Open(benchmark::State &AState, const std::string &ASize, qsizetype ABytes, 
     if (!File.open(QIODevice::WriteOnly) || File.write(Script(ABytes)) < 0) AState.SkipWithError("no file");
   }
   for (auto _ : AState) {
-    QProcess Child;
-    Child.start(GProgram, {QString::fromLatin1(AArgument), Case.FileName});
-    if (!Child.waitForFinished(-1) || Child.exitCode() != 0) {
-      AState.SkipWithError("the child failed");
-      break;
-    }
-    const QList<QByteArray> Fields = Child.readAllStandardOutput().trimmed().split(' ');
-    if (Fields.size() != 2) {
-      AState.SkipWithError("the child said nothing");
-      break;
-    }
-    AState.SetIterationTime(Fields[0].toDouble());
+    const std::optional<qint64> ChildPeak = RunTimedChild(AState, GProgram, {QString::fromLatin1(AArgument), Case.FileName});
+    if (!ChildPeak) break;
     qint64 &Peak = Case.Peaks[AArgument];
-    Peak = std::max(Peak, Fields[1].toLongLong());
+    Peak = std::max(Peak, *ChildPeak);
   }
   AState.counters["peak_MB"] = double(Case.Peaks[AArgument]) / (1 << 20);
 }

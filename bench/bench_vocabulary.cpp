@@ -2,6 +2,7 @@
 // against the list's own lines held as a string list (what holding the list at all costs). Each
 // case runs in a process of its own and reports how much its resident memory grew.
 
+#include "bench/uBenchChild.h"
 #include "bench/uBenchMain.h"
 #include "common/uCommon.h"
 #include "common/uTextFile.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -83,21 +83,12 @@ std::unique_ptr<QTemporaryDir> GFolder;
 std::map<std::string, qint64> GGrowth;
 
 void Load(benchmark::State &AState, const std::string &AName, QStringList AArguments) {
-  if (!QFile::exists(GFolder->filePath(FunctionsFileName))) WriteLists(GFolder->path());
+  if (!QFile::exists(GFolder->filePath(QStringLiteral("Config/") + FunctionsFileName))) WriteLists(GFolder->path());
+  AArguments << GFolder->path();
   for (auto _ : AState) {
-    QProcess Child;
-    Child.start(GProgram, AArguments << GFolder->path());
-    if (!Child.waitForFinished(-1) || Child.exitCode() != 0) {
-      AState.SkipWithError("the child failed");
-      break;
-    }
-    const QList<QByteArray> Fields = Child.readAllStandardOutput().trimmed().split(' ');
-    if (Fields.size() != 2) {
-      AState.SkipWithError("the child said nothing");
-      break;
-    }
-    AState.SetIterationTime(Fields[0].toDouble());
-    GGrowth[AName] = Fields[1].toLongLong();
+    const std::optional<qint64> Growth = RunTimedChild(AState, GProgram, AArguments);
+    if (!Growth) break;
+    GGrowth[AName] = *Growth;
   }
   AState.counters["grown_MB"] = double(GGrowth[AName]) / (1 << 20);
 }
