@@ -28,7 +28,10 @@ const char *const COursArgument = "--editors";
 const char *const CBaselineArgument = "--list";
 constexpr qsizetype CListBytes = 50'000'000;
 
-// The configuration folder AFolder with a big functions.txt and small other lists, written once.
+// A word list of the program whose folder is AFolder.
+QString ListPath(const QString &AFolder, const QString &AName) { return AFolder + QStringLiteral("/Config/") + AName; }
+
+// The configuration folder of the program whose folder is AFolder, with a big functions.txt and small other lists, written once.
 void WriteLists(const QString &AFolder) {
   QDir(AFolder).mkpath(QStringLiteral("Config"));
   for (const QString &Name : WordListFileNames()) {
@@ -38,7 +41,7 @@ void WriteLists(const QString &AFolder) {
         Bytes += "Function" + QByteArray::number(I * 7919 % 10'000'019) + "(who, text, count, amount)\r\n";
     else
       Bytes = "Word1\r\nWord2\r\n";
-    QFile File(AFolder + QStringLiteral("/Config/") + Name);
+    QFile File(ListPath(AFolder, Name));
     if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size()) std::abort();
     File.close();
     // Written long ago, as a user's lists are: lists changed a moment before are read again.
@@ -73,7 +76,7 @@ int List(int &AArgc, char **AArgv, const QString &AFolder) {
   const qint64 Before = ProcessMemory("VmRSS");
   QElapsedTimer Timer;
   Timer.start();
-  const QStringList Lines = ReadTextLines(AFolder + u'/' + FunctionsFileName);
+  const QStringList Lines = ReadTextLines(ListPath(AFolder, FunctionsFileName));
   Report(Timer, Before);
   return Lines.isEmpty() ? 1 : 0;
 }
@@ -83,7 +86,7 @@ std::unique_ptr<QTemporaryDir> GFolder;
 std::map<std::string, qint64> GGrowth;
 
 void Load(benchmark::State &AState, const std::string &AName, QStringList AArguments) {
-  if (!QFile::exists(GFolder->filePath(QStringLiteral("Config/") + FunctionsFileName))) WriteLists(GFolder->path());
+  if (!QFile::exists(ListPath(GFolder->path(), FunctionsFileName))) WriteLists(GFolder->path());
   AArguments << GFolder->path();
   for (auto _ : AState) {
     const std::optional<qint64> Growth = RunTimedChild(AState, GProgram, AArguments);
