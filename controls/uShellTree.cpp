@@ -105,10 +105,11 @@ void TShellTree::SetRootPath(const QString &APath) {
     FRootPath.clear();
     FModel->setRootPath(QString());
     setRootIndex(QModelIndex());
-    return;
+  } else {
+    FRootPath = Folder.absoluteFilePath();
+    setRootIndex(FFilter->mapFromSource(FModel->setRootPath(FRootPath)));
   }
-  FRootPath = Folder.absoluteFilePath();
-  setRootIndex(FFilter->mapFromSource(FModel->setRootPath(FRootPath)));
+  emit RootPathChanged(FRootPath);
 }
 
 void TShellTree::SetOnAddFolder(const TShellAddFolderEvent &AEvent) { FFilter->SetOnAddFolder(AEvent); }

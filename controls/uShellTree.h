@@ -63,6 +63,8 @@ public:
   QFileSystemModel *Model() const { return FModel; }
 
 signals:
+  // The root is another folder now (or the top of the file system: an empty path).
+  void RootPathChanged(const QString &APath);
   // Expand all has ended: every folder in reach is open, or it was stopped.
   void ExpandAllFinished();
 

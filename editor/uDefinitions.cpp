@@ -65,6 +65,15 @@ QString ResolveInclude(const QString &AName, const QString &ADocumentFolder, con
   return {};
 }
 
+QList<TDeclaration> ReadDeclarations(const QString &AFileName) {
+  try {
+    const QByteArray Text = ReadTextFile(AFileName).toUtf8();
+    return ScanDeclarations(std::string_view(Text.constData(), static_cast<std::size_t>(Text.size())));
+  } catch (const EVekError &) {
+    return {};
+  }
+}
+
 QList<TDeclaration> FileDeclarations(const QString &AFileName) {
   struct TCached {
     qint64 Size;
@@ -76,15 +85,7 @@ QList<TDeclaration> FileDeclarations(const QString &AFileName) {
   const auto Found = Cache.constFind(AFileName);
   if (Found != Cache.constEnd() && Found->Size == Info.size() && Found->Modified == Info.lastModified())
     return Found->Declarations;
-  QList<TDeclaration> Declarations;
-  try {
-    const QByteArray Text = ReadTextFile(AFileName).toUtf8();
-    Declarations = ScanDeclarations(std::string_view(Text.constData(), static_cast<std::size_t>(Text.size())));
-  } catch (const EVekError &) {
-    // Declares nothing, and is read again next time.
-    Cache.remove(AFileName);
-    return {};
-  }
+  const QList<TDeclaration> Declarations = ReadDeclarations(AFileName);
   Cache.insert(AFileName, {Info.size(), Info.lastModified(), Declarations});
   return Declarations;
 }

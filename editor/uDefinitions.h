@@ -25,8 +25,9 @@ struct TDefinitionPlace {
 // case when the exact one is missing. Empty when neither exists.
 QString ResolveInclude(const QString &AName, const QString &ADocumentFolder, const QString &AExplorerRoot);
 
-// The declarations of a script file, read again only when the file changed. An unreadable file
-// declares nothing.
+// The declarations of a script file as it is now; an unreadable file declares nothing. Any thread.
+QList<TDeclaration> ReadDeclarations(const QString &AFileName);
+// The same, read again only when the file changed since the last call. The window's thread only.
 QList<TDeclaration> FileDeclarations(const QString &AFileName);
 
 // The declarations of AName (letter case ignored): those of the document when it has any,

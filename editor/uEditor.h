@@ -120,7 +120,8 @@ public:
 
   // What the user knows of the scripts (uEditorKnowledge.cpp). The word at the caret, or empty.
   QString WordAtCaret() const;
-  // Where a name is declared: the document, then its includes; none while nothing is read.
+  // Where a name is declared: the document, then its includes, then anywhere under the scripts'
+  // root as far as it has been read; none while the document is not read.
   QList<TDefinitionPlace> Definitions(const QString &AName) const;
   // What resting the mouse at a place of the text tells: the declaration of the name there (or a
   // function's line of the functions list) and the faults of its line.

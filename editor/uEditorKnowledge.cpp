@@ -8,6 +8,7 @@
 #include "controls/uCodeMemo.h"
 #include "controls/uScriptWatch.h"
 #include "editor/uDefinitions.h"
+#include "editor/uScriptIndex.h"
 #include "editor/uVocabulary.h"
 
 #include <QFileInfo>
@@ -31,7 +32,11 @@ QList<TDefinitionPlace> TFrmEditor::Definitions(const QString &AName) const {
   // Declarations typed since the last pause count too.
   FScriptWatch->ScanNow();
   const QString Folder = FIsNewFile || FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
-  return FindDefinitions(AName, FScriptWatch->Facts().Declarations, Folder, ScriptsRoot());
+  const QList<TDefinitionPlace> Near = FindDefinitions(AName, FScriptWatch->Facts().Declarations, Folder, ScriptsRoot());
+  if (!Near.isEmpty()) return Near;
+  // Then anywhere under the scripts' root, as far as it has been read.
+  const TScriptIndex *Index = TScriptIndex::Current();
+  return Index ? Index->Find(AName) : QList<TDefinitionPlace>();
 }
 
 QString TFrmEditor::TipAt(int APosition) const {

@@ -11,6 +11,7 @@
 #include "controls/uSkins.h"
 #include "controls/uStatusBar.h"
 #include "editor/uDefinitions.h"
+#include "editor/uScriptIndex.h"
 #include "editor/uVocabulary.h"
 #include "controls/uTextBox.h"
 #include "controls/uToolStrip.h"
@@ -178,8 +179,11 @@ void TFrmPrincipal::CreateExplorer() {
   dxBarDockControl1->addAction(BtnSearchFindInFiles);
 
   TreeFileExplorer = new TShellTree(PnlFileExplorer);
-  // Includes are looked for under the explorer's root, whatever it is when they are looked for.
+  // Includes are looked for under the explorer's root, whatever it is when they are looked for,
+  // and every declaration under it is kept at hand.
   SetScriptsRootSource([Tree = QPointer<TShellTree>(TreeFileExplorer)] { return Tree ? Tree->RootPath() : QString(); });
+  ScriptIndex = new TScriptIndex(this);
+  connect(TreeFileExplorer, &TShellTree::RootPathChanged, ScriptIndex, &TScriptIndex::SetRoot);
   TreeFileExplorer->setObjectName("TreeFileExplorer");
   UnboldChild(TreeFileExplorer);
   TreeFileExplorer->SetOnAddFolder(

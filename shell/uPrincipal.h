@@ -23,6 +23,7 @@ class TFindResults;
 class TFrmFindText;
 class TFrmEditor;
 class TRibbon;
+class TScriptIndex;
 class TShellTree;
 class TStatusBar;
 class TTextBox;
@@ -147,6 +148,8 @@ public:
   // The explorer's toolbar; further buttons are added with addAction.
   TToolStrip *dxBarDockControl1;
   TShellTree *TreeFileExplorer;
+  // Every declaration under the explorer's root, for Go to definition.
+  TScriptIndex *ScriptIndex;
   QSplitter *MainSplitter;
   QWidget *RzPanel1;
   QTabWidget *MainPages;

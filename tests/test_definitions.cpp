@@ -2,11 +2,14 @@
 // and Alt+Left in the window.
 #include "controls/uCodeMemo.h"
 #include "controls/uStatusBar.h"
+#include "controls/uShellTree.h"
 #include "editor/uDefinitions.h"
+#include "editor/uScriptIndex.h"
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -99,13 +102,45 @@ private slots:
     Fixture.Stop();
   }
 
+  // The index of the root finds what no include declares, and follows changes on disk.
+  void RootIndex() {
+    QTemporaryDir Root;
+    QVERIFY(QDir(Root.path()).mkpath("deep/er"));
+    QVERIFY(WriteBytes(Root.filePath("deep/er/far.inc"), "// Far away.\r\nfunction FarAway(x)\r\nendfunction\r\n"));
+    QVERIFY(WriteBytes(Root.filePath("notes.txt"), "function NotAScript()\r\n"));
+    TScriptIndex Index(nullptr);
+    QSignalSpy Finished(&Index, &TScriptIndex::Finished);
+    Index.SetRoot(Root.path());
+    QTRY_COMPARE(Finished.count(), 1);
+    const QList<TDefinitionPlace> Far = Index.Find("faraway");
+    QCOMPARE(Far.size(), 1);
+    QCOMPARE(Far.first().FileName, Root.filePath("deep/er/far.inc"));
+    QCOMPARE(DefinitionTip(Far.first().Declaration), QStringLiteral("function FarAway(x)\n\nFar away."));
+    QVERIFY(Index.Find("NotAScript").isEmpty());
+
+    QVERIFY(WriteBytes(Root.filePath("deep/er/new.src"), "const ADDED := 1;\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(Finished.count(), 2, 10000);
+    QCOMPARE(Index.Find("ADDED").size(), 1);
+
+    // The whole file system is never read.
+    Index.SetRoot(QString());
+    QVERIFY(Index.Find("faraway").isEmpty());
+    QVERIFY(!Index.Reading());
+  }
+
   // F12 jumps into an include, opening it once; Alt+Left comes back; with several declarations
-  // the user picks one; a name declared nowhere is said so in the status bar.
+  // the user picks one; a name declared nowhere is said so in the status bar; a name no include
+  // declares is found under the explorer's root.
   void JumpAndBack() {
     TWindowFixture Fixture;
     QVERIFY(Fixture.Start());
     TFrmPrincipal *Window = Fixture.Window();
-    QVERIFY(WriteBytes(Fixture.Path("a.src"), "include \"b\";\r\nProbe(1);\r\nTwin(2);\r\n"));
+    QVERIFY(QDir(Fixture.Path(QString())).mkpath("lib"));
+    QVERIFY(WriteBytes(Fixture.Path("lib/far.inc"), "function Elsewhere()\r\nendfunction\r\n"));
+    QSignalSpy Indexed(Window->ScriptIndex, &TScriptIndex::Finished);
+    Window->TreeFileExplorer->SetRootPath(Fixture.Path("lib"));
+    QTRY_COMPARE(Indexed.count(), 1);
+    QVERIFY(WriteBytes(Fixture.Path("a.src"), "include \"b\";\r\nProbe(1);\r\nTwin(2);\r\nElsewhere();\r\n"));
     QVERIFY(WriteBytes(Fixture.Path("b.inc"),
                        "include \"c\";\r\n\r\nfunction Probe(x)\r\nendfunction\r\nfunction Twin(a)\r\nendfunction\r\n"));
     QVERIFY(WriteBytes(Fixture.Path("c.inc"), "function TWIN(b)\r\nendfunction\r\n"));
@@ -140,6 +175,11 @@ private slots:
     QCOMPARE(QFileInfo(Window->CurrentEditor()->EditorFileName()).fileName(), QStringLiteral("c.inc"));
     Window->BtnSearchGoBack->trigger();
     QCOMPARE(Window->CurrentEditor(), Main);
+
+    Main->Memo->SetCursor(2, 3);
+    Window->BtnSearchGoToDefinition->trigger();
+    QCOMPARE(QFileInfo(Window->CurrentEditor()->EditorFileName()).fileName(), QStringLiteral("far.inc"));
+    Window->BtnSearchGoBack->trigger();
 
     Main->Memo->SetCursor(0, 0);  // on "include"
     Window->BtnSearchGoToDefinition->trigger();
