@@ -49,6 +49,9 @@
 
 namespace {
 
+// The least the documents keep of a narrow window's width.
+constexpr int CDocumentsMinimumWidth = 160;
+
 constexpr int CDesignedPanelWidth = 210;
 // The window's place is a key of this program's own beside the settings of the same section.
 const QString CBoundsSection = QStringLiteral("SYSTEM");
@@ -308,6 +311,8 @@ void TFrmPrincipal::CreateLayout() {
   SplitterDocuments->addWidget(PnlFindResults);
   SplitterDocuments->setStretchFactor(0, 3);
   SplitterDocuments->setStretchFactor(1, 1);
+  // A narrow window takes the room from the side panels, never all of it from the documents.
+  SplitterDocuments->setMinimumWidth(CDocumentsMinimumWidth);
 
   SplitterRight = new QSplitter(Qt::Horizontal, this);
   SplitterRight->setObjectName("SplitterRight");

@@ -114,6 +114,7 @@ private slots:
   void SnippetInsertsItsText_data();
   void SnippetInsertsItsText();
   void SnippetDoesNothingWithoutAnEditor();
+  void NarrowWindowKeepsTheDocumentsInSight();
   void SnippetsScrollInAShortWindow();
 };
 
@@ -440,6 +441,14 @@ void TTestExplorer::SnippetDoesNothingWithoutAnEditor() {
   QVERIFY(!Editor->Memo->Modified());
   QVERIFY(FWindow->ActiveHelp());
   QCOMPARE(Answerer.Texts, QStringList());
+}
+
+void TTestExplorer::NarrowWindowKeepsTheDocumentsInSight() {
+  FWindow->EditorNew(pftScript);
+  FWindow->resize(420, FWindow->height());
+  QTRY_VERIFY(FWindow->width() <= 430);
+  QTRY_VERIFY(FWindow->MainPages->width() >= 150);
+  QVERIFY(FWindow->PnlExplorer->width() + FWindow->PnlCodeBlocks->width() < 420 - 150);
 }
 
 void TTestExplorer::SnippetsScrollInAShortWindow() {
