@@ -3,11 +3,13 @@
 #include "controls/uCompletion.h"
 #include "controls/uLearnedWords.h"
 #include "editor/uVocabulary.h"
+#include "settings/uConfig.h"
 #include "settings/uLearn.h"
 #include "tests/uTestHelpers.h"
 #include "tests/uWindowFixture.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -112,6 +114,31 @@ private slots:
     QVERIFY(std::any_of(Entries.begin(), Entries.end(),
                         [](const TCompletionEntry &AEntry) { return AEntry.Text.contains(QLatin1String(" Hit(")); }));
     Fixture.Stop();
+  }
+
+  // The settings dialog's button fills its pages, not the files: Ok writes them, as it writes
+  // everything typed into the pages.
+  void SettingsDialogFillsItsPages() {
+    QTemporaryDir Dir;
+    SetAppDir(Dir.path());
+    QVERIFY(CreateEmptyWordLists(Dir.path()));
+    QVERIFY(WriteBytes(Dir.filePath("Config/modules.txt"), "basic\r\n"));
+    TFrmConfig Dialog(nullptr);
+    Dialog.show();
+    auto *Learn = Dialog.findChild<QPushButton *>("BtnLearnModules");
+    QVERIFY(Learn);
+    TModalScript Script;
+    Script.Then(Script.Choose(CFixture)).Then([](QWidget *AWindow) {
+      if (auto *Preview = qobject_cast<TFrmLearn *>(AWindow)) Preview->BtnOk->click();
+    });
+    Learn->click();
+    QTRY_VERIFY(Script.Done());
+    QCOMPARE(Dialog.EdtMemoModules->toPlainText(), QStringLiteral("basic\nuo\nos\ncfgfile"));
+    QCOMPARE(Dialog.EdtMemoConstants->toPlainText(), QStringLiteral("MAX_HITS\nMIN_HITS"));
+    QCOMPARE(Dialog.EdtMemoFunctions->toPlainText(), QStringLiteral("Hit(who, amount := 1)\nHeal(who, amount)"));
+    QCOMPARE(ReadBytes(Dir.filePath("Config/modules.txt")), QByteArray("basic\r\n"));
+    Dialog.close();
+    SetAppDir(QString());
   }
 
   // Cancelling the folder question changes nothing.
