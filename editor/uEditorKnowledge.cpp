@@ -30,8 +30,19 @@ QList<TDefinitionPlace> TFrmEditor::Definitions(const QString &AName) const {
   if (!FScriptWatch->Enabled() || AName.isEmpty()) return {};
   // Declarations typed since the last pause count too.
   FScriptWatch->ScanNow();
-  const QString Folder = FIsNewFile || FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
-  return FindDefinitions(AName, FScriptWatch->Facts().Declarations, Folder, ScriptsRoot());
+  return FindDefinitions(AName, FScriptWatch->Facts().Declarations, DocumentFolder(), ScriptsRoot());
+}
+
+QString TFrmEditor::DocumentFolder() const {
+  return FIsNewFile || FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
+}
+
+TCompletionWords TFrmEditor::ScriptWords() const {
+  if (!FScriptWatch->Enabled()) return {};
+  QList<TDeclaration> Declarations = FScriptWatch->Facts().Declarations;
+  for (const TDefinitionPlace &Place : IncludedDeclarations(Declarations, DocumentFolder(), ScriptsRoot()))
+    Declarations.append(Place.Declaration);
+  return DeclaredWords(Declarations);
 }
 
 QString TFrmEditor::TipAt(int APosition) const {
