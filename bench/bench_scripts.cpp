@@ -58,10 +58,20 @@ struct TFixtures {
 };
 std::unique_ptr<TFixtures> GFixtures;
 
-// An editor holding a script of ALines lines with the caret on a new last line.
+// An editor holding a script of ALines lines with the caret on a new last line, the only one
+// shown, none of the others with a scan still to come that would run during its case.
 TFrmEditor &Editor(int ALines) {
+  for (auto &[Lines, Other] : GFixtures->Editors)
+    if (Lines != ALines) {
+      Other->hide();
+      Other->ScriptWatch()->ScanNow();
+    }
   std::unique_ptr<TFrmEditor> &Editor = GFixtures->Editors[ALines];
-  if (Editor) return *Editor;
+  if (Editor) {
+    Editor->show();
+    QApplication::processEvents();
+    return *Editor;
+  }
   Editor = std::make_unique<TFrmEditor>(nullptr);
   Editor->NewFile(pftScript);
   Editor->Memo->LoadText(QString::fromUtf8(GeneratedScript(VEK_SCRIPT_TEMPLATES, ALines)));
