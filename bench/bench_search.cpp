@@ -3,51 +3,26 @@
 // against one bare replacement of the whole text by the result.
 
 #include "bench/uBenchMain.h"
+#include "bench/uBenchTree.h"
 #include "common/uFileSearch.h"
 #include "controls/uCodeMemo.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <cstdlib>
 
 namespace {
 
-constexpr int CFolders = 40;
-constexpr int CFilesPerFolder = 50;
-constexpr int CLinesPerFile = 1000;
 const char *const CPattern = "ApplyDamage(";
 
-// A tree of 2,000 scripts, includes and configs of about 30 KB each.
-struct TTree {
-  QTemporaryDir Dir;
-  TTree() {
-    static const char *const Kinds[] = {".src", ".inc", ".cfg"};
-    for (int Folder = 0; Folder < CFolders; ++Folder) {
-      const QString Path = Dir.filePath(QStringLiteral("folder%1").arg(Folder));
-      if (!QDir().mkpath(Path)) std::abort();
-      for (int File = 0; File < CFilesPerFolder; ++File) {
-        const QByteArray Bytes = GeneratedScript(
-            {"    var caster_%1 := GetObjProperty(who, \"caster\");", "    if (skill%1 > 30)",
-             "        SendSysMessage(who, \"You feel weaker %1\");", "    endif", "",
-             "// Damage handling for mobile %1", "        var total := CInt(GetObjProperty(item, \"count%1\")) + 1;",
-             "    foreach mobile in ListMobilesNearLocation(x, y, z, %1)", "        ApplyDamage(mobile, %1);",
-             "    endforeach", "    return GetAttribute(who, \"strength\") + %1;", "    sleepms(%1);",
-             "    var name := Lower(who.name) + \"%1\";", "    PrintTextAbove(who, \"*%1*\");",
-             "    if (!who.dead)", "        EraseObjProperty(who, \"target%1\");", "    endif",
-             "    var list := array{ %1, 2, 3 };", "    list.append(%1);", "    return 0;"},
-            CLinesPerFile, "\r\n");
-        QFile Out(Path + QStringLiteral("/script%1%2").arg(File).arg(QLatin1String(Kinds[File % 3])));
-        if (!Out.open(QIODevice::WriteOnly) || Out.write(Bytes) != Bytes.size()) std::abort();
-      }
-    }
-  }
-};
-
-const TTree &Tree() {
-  static const TTree Instance;
+const TScriptTree &Tree() {
+  static const TScriptTree Instance(
+      {"    var caster_%1 := GetObjProperty(who, \"caster\");", "    if (skill%1 > 30)",
+       "        SendSysMessage(who, \"You feel weaker %1\");", "    endif", "",
+       "// Damage handling for mobile %1", "        var total := CInt(GetObjProperty(item, \"count%1\")) + 1;",
+       "    foreach mobile in ListMobilesNearLocation(x, y, z, %1)", "        ApplyDamage(mobile, %1);",
+       "    endforeach", "    return GetAttribute(who, \"strength\") + %1;", "    sleepms(%1);",
+       "    var name := Lower(who.name) + \"%1\";", "    PrintTextAbove(who, \"*%1*\");",
+       "    if (!who.dead)", "        EraseObjProperty(who, \"target%1\");", "    endif",
+       "    var list := array{ %1, 2, 3 };", "    list.append(%1);", "    return 0;"});
   return Instance;
 }
 
@@ -57,7 +32,7 @@ void FindInFiles_ours(benchmark::State &AState) {
   Options.MatchCase = true;
   const std::atomic<bool> Stop = false;
   // The tree is made before the clock runs.
-  const QString Folder = Tree().Dir.path();
+  const QString Folder = Tree().Path();
   qsizetype Matches = 0;
   for (auto _ : AState) {
     Matches = 0;
@@ -68,18 +43,7 @@ void FindInFiles_ours(benchmark::State &AState) {
   AState.counters["matches"] = double(Matches);
 }
 
-void FindInFiles_baseline(benchmark::State &AState) {
-  const QString Folder = Tree().Dir.path();
-  qsizetype Lines = 0;
-  for (auto _ : AState) {
-    QProcess Grep;
-    // Its output is read, as ours is kept: grep writing to nowhere would stop at the first match.
-    Grep.start(QStringLiteral("grep"), {QStringLiteral("-rn"), QString::fromUtf8(CPattern), Folder});
-    if (!Grep.waitForFinished(-1)) AState.SkipWithError("grep did not run");
-    Lines = Grep.readAllStandardOutput().count('\n');
-  }
-  AState.counters["matches"] = double(Lines);
-}
+void FindInFiles_baseline(benchmark::State &AState) { GrepBaseline(AState, CPattern, Tree().Path()); }
 
 // An 80,000-line script holding "gold" 100,000 times, ten in every eight lines.
 QString ReplaceScript() {

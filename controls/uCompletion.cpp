@@ -136,13 +136,43 @@ QString TCompletionWords::Signature(QStringView AName) const {
   return Index < 0 ? QString() : FSignatureLines[Index].trimmed();
 }
 
+bool TCompletionWords::HasName(QStringView AName) const {
+  const auto NameAt = [this](int AIndex) { return CompletionName(FEntries[AIndex].Text); };
+  if (!FNamesMade) {
+    FNames.Reserve(FEntries.size());
+    for (int Index = 0; Index < FEntries.size(); ++Index) FNames.Add(NameAt(Index), Index, NameAt);
+    FNamesMade = true;
+  }
+  return FNames.Find(AName, NameAt) >= 0;
+}
+
 void TCompletionModel::SetWords(std::shared_ptr<const TCompletionWords> AWords) {
   beginResetModel();
   FWords = std::move(AWords);
+  ShowAll();
+  endResetModel();
+}
+
+void TCompletionModel::SetExtra(const QList<TCompletionEntry> &AEntries) {
+  QList<TCompletionEntry> Extra;
+  TNameIndex Seen;
+  const auto NameAt = [&Extra](int AIndex) { return CompletionName(Extra[AIndex].Text); };
+  for (const TCompletionEntry &Entry : AEntries) {
+    const QStringView Name = CompletionName(Entry.Text);
+    if (Name.isEmpty() || FWords->HasName(Name) || !Seen.Add(Name, int(Extra.size()), NameAt)) continue;
+    Extra.append(Entry);
+  }
+  if (Extra.isEmpty() && FExtra.isEmpty()) return;
+  beginResetModel();
+  FExtra = std::move(Extra);
+  ShowAll();
+  endResetModel();
+}
+
+void TCompletionModel::ShowAll() {
   FAllShown = true;
   FShown.clear();
   FPrefix.clear();
-  endResetModel();
 }
 
 void TCompletionModel::SetEntries(QList<TCompletionEntry> AEntries) {
@@ -152,15 +182,14 @@ void TCompletionModel::SetEntries(QList<TCompletionEntry> AEntries) {
 void TCompletionModel::Narrow(const QString &APrefix) {
   const QString Prefix = APrefix.toCaseFolded();
   if (Prefix == FPrefix) return;
-  const QList<TCompletionEntry> &All = Entries();
   QList<int> Shown;
   const auto Keep = [&](int AIndex) {
-    if (CompletionName(All[AIndex].Text).startsWith(Prefix, Qt::CaseInsensitive)) Shown.append(AIndex);
+    if (CompletionName(EntryAt(AIndex).Text).startsWith(Prefix, Qt::CaseInsensitive)) Shown.append(AIndex);
   };
   if (!Prefix.isEmpty() && !FAllShown && Prefix.startsWith(FPrefix))
     for (int Index : std::as_const(FShown)) Keep(Index);
   else if (!Prefix.isEmpty())
-    for (int Index = 0; Index < All.size(); ++Index) Keep(Index);
+    for (int Index = 0, End = Count(); Index < End; ++Index) Keep(Index);
   beginResetModel();
   FAllShown = Prefix.isEmpty();
   FShown = std::move(Shown);
@@ -170,7 +199,7 @@ void TCompletionModel::Narrow(const QString &APrefix) {
 
 int TCompletionModel::rowCount(const QModelIndex &AParent) const {
   if (AParent.isValid()) return 0;
-  return FAllShown ? int(Entries().size()) : int(FShown.size());
+  return FAllShown ? Count() : int(FShown.size());
 }
 
 QVariant TCompletionModel::data(const QModelIndex &AIndex, int ARole) const {
@@ -269,13 +298,20 @@ void TCompletion::SetKindColor(int ACategory, const QColor &AColor) {
   FList->viewport()->update();
 }
 
+void TCompletion::Gather() {
+  FGathered = FSource ? FSource() : TCompletionWords();
+  FModel->SetExtra(FGathered.Entries());
+}
+
 void TCompletion::OpenList() {
   if (!FCompletionActive) return;
+  Gather();
   StartList(WordStart(FMemo->Line(FMemo->CurY()), FMemo->CurX()), true);
 }
 
 void TCompletion::ShowHint() {
   if (!FHintsActive) return;
+  Gather();
   QString Signature;
   const int Line = FMemo->CurY();
   const int Paren = EnclosingCall(FMemo->Line(Line), LineStartState(Line), FMemo->CurX(), &Signature);
@@ -390,6 +426,7 @@ void TCompletion::AfterKey(const QString &ATyped) {
   if (Column < 1 || Line[Column - 1] != ATyped[0]) return;
   // In a string or a comment a "." ends a sentence and a "(" opens no call.
   if (!CodeColumns(Line, LineStartState(FMemo->CurY()))[Column - 1]) return;
+  if (FCompletionActive || FHintsActive) Gather();
   if (ATyped == u"(" && FHintsActive) {
     const QString Signature = SignatureAt(Line, Column - 1);
     if (!Signature.isEmpty()) StartHint(Column - 1, Signature);
@@ -531,7 +568,9 @@ void TCompletion::PlaceHint() {
 
 QString TCompletion::SignatureAt(const QString &ALine, int AParenColumn) const {
   const QString Name = CallName(ALine, AParenColumn);
-  return Name.isEmpty() ? QString() : FModel->Words()->Signature(Name);
+  if (Name.isEmpty()) return QString();
+  const QString Shared = FModel->Words()->Signature(Name);
+  return Shared.isEmpty() ? FGathered.Signature(Name) : Shared;
 }
 
 int TCompletion::EnclosingCall(const QString &ALine, TTokenState AStart, int AColumn, QString *ASignature) const {

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -49,6 +50,8 @@ public:
   // The trimmed signature line of the function named AName (in any letter case), or an empty
   // string.
   QString Signature(QStringView AName) const;
+  // Whether an entry is named AName, in any letter case.
+  bool HasName(QStringView AName) const;
 
 private:
   // The name a signature line gives, or an empty view.
@@ -61,6 +64,11 @@ private:
   QStringList FSignatureLines;
   // The first line of each name.
   TNameIndex FSignatures;
+  // The first entry of each name, made when first asked for: only the list of a document that
+  // declares names of its own needs it, and for word lists of a million names it costs tens of
+  // megabytes. Everything runs on the user-interface thread, so making it late is safe.
+  mutable TNameIndex FNames;
+  mutable bool FNamesMade = false;
 };
 
 // The entries, narrowed to those whose name starts with a prefix.
@@ -72,7 +80,11 @@ public:
 
   void SetWords(std::shared_ptr<const TCompletionWords> AWords);
   void SetEntries(QList<TCompletionEntry> AEntries);
-  const TCompletionEntry &Entry(int ARow) const { return Entries()[FAllShown ? ARow : FShown[ARow]]; }
+  // Entries listed before the words' own, except those named like one of the words' entries or
+  // like an earlier one of them.
+  void SetExtra(const QList<TCompletionEntry> &AEntries);
+  const TCompletionEntry &Entry(int ARow) const { return EntryAt(FAllShown ? ARow : FShown[ARow]); }
+  // The words' entries, without the extra ones.
   const QList<TCompletionEntry> &Entries() const { return FWords->Entries(); }
   const std::shared_ptr<const TCompletionWords> &Words() const { return FWords; }
   // Shows the entries whose name starts with APrefix, ignoring case.
@@ -82,7 +94,15 @@ public:
   QVariant data(const QModelIndex &AIndex, int ARole) const override;
 
 private:
+  // The extra entries, then the words' own.
+  const TCompletionEntry &EntryAt(int AIndex) const {
+    return AIndex < FExtra.size() ? FExtra[AIndex] : Entries()[AIndex - FExtra.size()];
+  }
+  int Count() const { return int(FExtra.size() + Entries().size()); }
+  void ShowAll();
+
   std::shared_ptr<const TCompletionWords> FWords = std::make_shared<const TCompletionWords>();
+  QList<TCompletionEntry> FExtra;
   // Every entry is shown until a prefix narrows them, so an editor whose list is closed keeps no
   // list of its own.
   bool FAllShown = true;
@@ -91,12 +111,20 @@ private:
   QString FPrefix;
 };
 
+// Words that belong to one document (the names its script declares), asked for each time the list
+// or a hint opens and kept while it stays open, so that narrowing never asks again.
+using TCompletionSource = std::function<TCompletionWords()>;
+
 class TCompletion : public QObject {
   Q_OBJECT
 
 public:
   explicit TCompletion(TCodeMemo *AMemo);
   ~TCompletion() override;
+
+  // The document's own words, offered beside the shared ones; a name both offer is listed and
+  // hinted as the shared words have it.
+  void SetSource(TCompletionSource ASource) { FSource = std::move(ASource); }
 
   // Offers AWords, shared with whoever else holds them.
   void SetWords(std::shared_ptr<const TCompletionWords> AWords);
@@ -151,6 +179,8 @@ private:
   // Bolds the parameter under the caret, or closes the hint when the caret left the call.
   void RefreshHint();
   void PlaceHint();
+  // Asks the source for the document's words.
+  void Gather();
   // The signature of the call whose "(" is at AParenColumn of ALine, or an empty string.
   QString SignatureAt(const QString &ALine, int AParenColumn) const;
   // The innermost open call before column AColumn with a signature: its "(" column, or -1. ALine
@@ -163,6 +193,9 @@ private:
   QPoint GlobalPoint(long APosition, bool ABelowLine) const;
 
   TCodeMemo *FMemo;
+  TCompletionSource FSource;
+  // What the source gave when the list or hint last opened.
+  TCompletionWords FGathered;
   QWidget *FViewport;
   TCompletionModel *FModel;
   TCompletionDelegate *FDelegate;

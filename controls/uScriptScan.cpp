@@ -41,6 +41,7 @@ QString Utf8(std::string_view AText) { return QString::fromUtf8(AText.data(), st
 class TTokenWalk {
 public:
   TTokenWalk(std::string_view AText, const std::vector<TCodeToken> &ATokens) : FText(AText), FAll(ATokens) {
+    FCode.reserve(FAll.size());
     for (std::size_t I = 0; I < FAll.size(); ++I)
       if (FAll[I].Kind != TCodeTokenKind::Comment) FCode.push_back(I);
   }
@@ -175,36 +176,40 @@ private:
 std::vector<TCodeToken> CodeTokens(std::string_view AText) {
   const std::vector<unsigned char> Styles = CommentAndStringStyles(AText);
   std::vector<TCodeToken> Tokens;
-  const int Size = static_cast<int>(AText.size());
-  int Line = 0;
-  int I = 0;
-  auto Advance = [&](int AEnd) {
-    for (; I < AEnd; ++I)
-      if (AText[static_cast<std::size_t>(I)] == '\n' ||
-          (AText[static_cast<std::size_t>(I)] == '\r' && (I + 1 == Size || AText[static_cast<std::size_t>(I) + 1] != '\n')))
-        ++Line;
+  // Scripts hold about one token in five bytes; reserving a little more than that spares the
+  // copies of a growing vector.
+  Tokens.reserve(AText.size() / 4);
+  const std::size_t Size = AText.size();
+  const auto ByteAt = [&AText](std::size_t AIndex) { return static_cast<unsigned char>(AText[AIndex]); };
+  const auto BreakAt = [&](std::size_t AIndex) {
+    return ByteAt(AIndex) == '\n' || (ByteAt(AIndex) == '\r' && (AIndex + 1 == Size || ByteAt(AIndex + 1) != '\n'));
   };
+  int Line = 0;
+  std::size_t I = 0;
   while (I < Size) {
-    const unsigned char Byte = static_cast<unsigned char>(AText[static_cast<std::size_t>(I)]);
-    const unsigned char Style = Styles[static_cast<std::size_t>(I)];
-    int End = I + 1;
+    const unsigned char Byte = ByteAt(I);
+    const unsigned char Style = Styles[I];
+    std::size_t End = I + 1;
     TCodeTokenKind Kind;
     if (Style == tsString || Style == tsComment) {
       Kind = Style == tsString ? TCodeTokenKind::String : TCodeTokenKind::Comment;
-      while (End < Size && Styles[static_cast<std::size_t>(End)] == Style) ++End;
+      while (End < Size && Styles[End] == Style) ++End;
     } else if (IsBlank(Byte) || Byte == '\r' || Byte == '\n') {
-      Advance(End);
+      if (BreakAt(I)) ++Line;
+      I = End;
       continue;
     } else if (IsWordByte(Byte)) {
       Kind = TCodeTokenKind::Word;
-      while (End < Size && Styles[static_cast<std::size_t>(End)] != tsString &&
-             Styles[static_cast<std::size_t>(End)] != tsComment && IsWordByte(static_cast<unsigned char>(AText[static_cast<std::size_t>(End)])))
-        ++End;
+      while (End < Size && Styles[End] != tsString && Styles[End] != tsComment && IsWordByte(ByteAt(End))) ++End;
     } else {
       Kind = TCodeTokenKind::Symbol;
     }
-    Tokens.push_back({Kind, I, End - I, Line});
-    Advance(End);
+    Tokens.push_back({Kind, static_cast<int>(I), static_cast<int>(End - I), Line});
+    // Only strings and comments run over line ends.
+    if (Kind == TCodeTokenKind::String || Kind == TCodeTokenKind::Comment)
+      for (std::size_t At = I; At < End; ++At)
+        if (BreakAt(At)) ++Line;
+    I = End;
   }
   return Tokens;
 }
@@ -315,9 +320,11 @@ QString DeclarationText(const TDeclaration &ADeclaration) {
 
 namespace {
 
+// Views rather than C strings, so that comparing every word of a text with them never has to
+// measure them first.
 struct TBlockPair {
-  const char *Opener;
-  const char *Closer;
+  std::string_view Opener;
+  std::string_view Closer;
 };
 
 constexpr std::array<TBlockPair, 9> CBlocks{{{"program", "endprogram"},
@@ -330,7 +337,7 @@ constexpr std::array<TBlockPair, 9> CBlocks{{{"program", "endprogram"},
                                              {"repeat", "until"},
                                              {"do", "dowhile"}}};
 
-QString Quoted(const char *AWord) { return QLatin1Char('"') + QLatin1String(AWord) + QLatin1Char('"'); }
+QString Quoted(std::string_view AWord) { return QLatin1Char('"') + Utf8(AWord) + QLatin1Char('"'); }
 
 }  // namespace
 
@@ -347,7 +354,7 @@ TBlockWord BlockWord(std::string_view AWord) {
 const QStringList &BlockWords() {
   static const QStringList Words = [] {
     QStringList Result{QStringLiteral("else"), QStringLiteral("elseif")};
-    for (const TBlockPair &Pair : CBlocks) Result << QLatin1String(Pair.Opener) << QLatin1String(Pair.Closer);
+    for (const TBlockPair &Pair : CBlocks) Result << Utf8(Pair.Opener) << Utf8(Pair.Closer);
     return Result;
   }();
   return Words;
@@ -380,7 +387,7 @@ QList<TBlockFault> BlockFaults(const TTokenWalk &Walk) {
     case TBlockRole::Opens: Open.push_back({I, Word.Block}); break;
     case TBlockRole::Between:
       if (Open.empty() || Open.back().Block != Word.Block)
-        Fault(I, Quoted(std::string(Text).c_str()) + QStringLiteral(" without ") + Quoted(Pair.Opener));
+        Fault(I, Quoted(Text) + QStringLiteral(" without ") + Quoted(Pair.Opener));
       break;
     case TBlockRole::Closes: {
       auto Match = Open.end();

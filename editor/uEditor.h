@@ -15,6 +15,7 @@
 class QMenu;
 class TCodeMemo;
 class TCompletion;
+class TCompletionWords;
 class TOutlineBox;
 class TScriptWatch;
 class TBlockMarks;
@@ -153,6 +154,11 @@ private:
   void ApplyColors();
   void ApplyOptions();
   void UpdateScriptWatch();
+  // The folder of the document's file, or empty for a new document.
+  QString DocumentFolder() const;
+  // The functions, constants and variables of the script and its includes, for the completion list
+  // and hints: the script as last read after a pause, its includes as their files are.
+  TCompletionWords ScriptWords() const;
   void ShowTip(const QPoint &APoint);
   QString WordAt(int APosition) const;
   // Writes the text to AFileName; false when the user declined the only way to write it.

@@ -31,12 +31,24 @@ QList<TDefinitionPlace> TFrmEditor::Definitions(const QString &AName) const {
   if (!FScriptWatch->Enabled() || AName.isEmpty()) return {};
   // Declarations typed since the last pause count too.
   FScriptWatch->ScanNow();
-  const QString Folder = FIsNewFile || FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
-  const QList<TDefinitionPlace> Near = FindDefinitions(AName, FScriptWatch->Facts().Declarations, Folder, ScriptsRoot());
+  const QList<TDefinitionPlace> Near =
+      FindDefinitions(AName, FScriptWatch->Facts().Declarations, DocumentFolder(), ScriptsRoot());
   if (!Near.isEmpty()) return Near;
   // Then anywhere under the scripts' root, as far as it has been read.
   const TScriptIndex *Index = TScriptIndex::Current();
   return Index ? Index->Find(AName) : QList<TDefinitionPlace>();
+}
+
+QString TFrmEditor::DocumentFolder() const {
+  return FIsNewFile || FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
+}
+
+TCompletionWords TFrmEditor::ScriptWords() const {
+  if (!FScriptWatch->Enabled()) return {};
+  QList<TDeclaration> Declarations = FScriptWatch->Facts().Declarations;
+  for (const TDefinitionPlace &Place : IncludedDeclarations(Declarations, DocumentFolder(), ScriptsRoot()))
+    Declarations.append(Place.Declaration);
+  return DeclaredWords(Declarations);
 }
 
 QString TFrmEditor::TipAt(int APosition) const {

@@ -26,6 +26,7 @@ void TFrmEditor::CreateLanguage() {
   MemoStylerSRC->SetTokenizer(FVocabulary->Tokenizer());
   FCompletion = new TCompletion(Memo);
   FScriptWatch = new TScriptWatch(Memo);
+  FCompletion->SetSource([this] { return ScriptWords(); });
   FBlockMarks = new TBlockMarks(Memo, FScriptWatch);
   // Tips wait for the mouse to rest, as tool tips do.
   Memo->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500L);

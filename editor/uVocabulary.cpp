@@ -63,6 +63,39 @@ const std::array<TCompletionGroup, 5> &CompletionGroups() {
   return Groups;
 }
 
+TCompletionWords DeclaredWords(const QList<TDeclaration> &ADeclarations) {
+  const auto Category = [](TTokenStyle AStyle) {
+    for (const TCompletionGroup &Group : CompletionGroups())
+      if (Group.Style == AStyle) return Group.Category;
+    return 0;
+  };
+  struct TKind {
+    TDeclarationKind Kind;
+    TTokenStyle Style;
+  };
+  static const TKind Kinds[] = {{TDeclarationKind::Function, tsFunction},
+                                {TDeclarationKind::Constant, tsConstant},
+                                {TDeclarationKind::Variable, tsIdentifier}};
+  QList<TCompletionEntry> Entries;
+  QStringList Signatures;
+  for (const TKind &Kind : Kinds) {
+    QList<TCompletionEntry> Group;
+    for (const TDeclaration &Declaration : ADeclarations) {
+      if (Declaration.Kind != Kind.Kind) continue;
+      const bool Function = Kind.Kind == TDeclarationKind::Function;
+      const QString Text = Function ? FunctionSignature(Declaration) : Declaration.Name;
+      Group.append({DeclarationKindWord(Kind.Kind) + u' ' + Text, Category(Kind.Style)});
+      if (Function) Signatures.append(Text);
+    }
+    // Stable, so that of a name declared twice the nearer declaration stays first.
+    std::stable_sort(Group.begin(), Group.end(), [](const TCompletionEntry &A, const TCompletionEntry &B) {
+      return CompletionName(A.Text).compare(CompletionName(B.Text), Qt::CaseInsensitive) < 0;
+    });
+    Entries += Group;
+  }
+  return TCompletionWords(std::move(Entries), std::move(Signatures));
+}
+
 std::shared_ptr<const TVocabulary> TVocabulary::Shared() {
   TSharedState &State = ::Shared();
   // Taken before reading, so a list that changes while it is read is read again next time.

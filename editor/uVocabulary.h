@@ -13,6 +13,7 @@
 
 #include "controls/uCompletion.h"
 #include "controls/uNameIndex.h"
+#include "controls/uScriptScan.h"
 #include "controls/uTokenizer.h"
 
 #include <QList>
@@ -31,6 +32,13 @@ struct TCompletionGroup {
   int Category;
 };
 const std::array<TCompletionGroup, 5> &CompletionGroups();
+
+// What a script's declarations offer the completion list, in the order given (a name declared again
+// is left to the list to show once): "function Name(parameters)" with its signature, "constant
+// NAME" and "variable name", each group sorted ignoring case. Functions and constants take the
+// colour and icon of the word lists' functions and constants, variables those of the identifiers,
+// the names a script otherwise uses for its data.
+TCompletionWords DeclaredWords(const QList<TDeclaration> &ADeclarations);
 
 // What a word list holds when the program creates it (AFileName is one of the six relative
 // names): its style's design words, so that a first script is coloured. The functions list starts

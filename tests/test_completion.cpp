@@ -1,6 +1,9 @@
 #include "controls/uCodeMemo.h"
 #include "controls/uCompletion.h"
+#include "controls/uScriptWatch.h"
 #include "controls/uStyler.h"
+#include "tests/uTestHelpers.h"
+#include "tests/uWindowFixture.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -369,6 +372,116 @@ private slots:
       QVERIFY(!Expected.isEmpty());
       QCOMPARE(Completion->VisibleNames(), Expected);
     }
+  }
+
+  // The document's words are asked for once as the list opens, not again while it narrows; they
+  // come first, and a name the shared words have, or an earlier one of them, is shown once.
+  void SourceAskedOncePerOpening() {
+    int Asked = 0;
+    Completion->SetSource([&Asked] {
+      ++Asked;
+      return TCompletionWords({{QStringLiteral("variable sentinel"), 2},
+                               {QStringLiteral("function SENDSYSMESSAGE(x)"), 3},
+                               {QStringLiteral("variable Sentinel"), 2}},
+                              {QStringLiteral("SENDSYSMESSAGE(x)")});
+    });
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type(QStringLiteral("sent"));
+    QCOMPARE(Asked, 1);
+    QCOMPARE(Completion->VisibleNames(), QStringList{QStringLiteral("variable sentinel")});
+    Key(Qt::Key_Escape);
+    Type(QStringLiteral(" "));
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Type(QStringLiteral("s"));
+    QCOMPARE(Asked, 2);
+    QCOMPARE(Completion->VisibleNames(),
+             QStringList({QStringLiteral("variable sentinel"), CEntries[0].Text, CEntries[1].Text, CEntries[2].Text,
+                          CEntries[3].Text}));
+  }
+
+  // Through a whole editor: the names the script and its includes declare, beside the word
+  // lists' entries; nothing from comments or strings; nothing for a configuration file.
+  void ScriptNames_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QString Print = QStringLiteral("function Print(text, color)");
+    const QString MaxHits = QStringLiteral("constant MAX_HITS");
+    QTest::newRow("own function, constant and variable")
+        << "a.src" << QByteArray("const MAX_LEN := 5;\r\nvar total;\r\nfunction Twice(x, y := 2)\r\nendfunction\r\n")
+        << QStringList{"function Twice(x, y := 2)", "constant MAX_LEN", "variable total", Print, MaxHits};
+    QTest::newRow("an include's declarations")
+        << "a.src" << QByteArray("include \"util\";\r\n")
+        << QStringList{"function Heal(who, amount)", "constant LIMIT", Print, MaxHits};
+    QTest::newRow("duplicates once: word lists first, then the document, then its includes")
+        << "a.src"
+        << QByteArray("include \"util\";\r\nfunction PRINT(a)\r\nendfunction\r\nfunction heal(x)\r\nendfunction\r\n"
+                      "const max_hits := 1;\r\nvar Count;\r\nvar count;\r\n")
+        << QStringList{"function heal(x)", "constant LIMIT", "variable Count", Print, MaxHits};
+    QTest::newRow("comments and strings declare nothing")
+        << "a.src" << QByteArray("// function Ghost(a)\r\nvar s := \"const FAKE := 1;\";\r\n/* var hidden; */\r\n")
+        << QStringList{"variable s", Print, MaxHits};
+    QTest::newRow("a configuration file offers the word lists only")
+        << "a.cfg" << QByteArray("include \"util\";\r\nfunction Twice(x)\r\nendfunction\r\nvar total;\r\n")
+        << QStringList{Print, MaxHits};
+  }
+  void ScriptNames() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    TWindowFixture Fixture;
+    QVERIFY(Fixture.Start());
+    QVERIFY(WriteWordLists(Fixture));
+    QVERIFY(WriteBytes(Fixture.Path("util.inc"), "function Heal(who, amount)\r\nendfunction\r\nconst LIMIT := 3;\r\n"));
+    QVERIFY(WriteBytes(Fixture.Path(file), text));
+    Fixture.Window()->EditorOpen(Fixture.Path(file));
+    TFrmEditor *Editor = Fixture.Window()->CurrentEditor();
+    Editor->ScriptWatch()->ScanNow();
+    Editor->Memo->setFocus();
+    Editor->Memo->SetCursor(0, Editor->Memo->lines() - 1);
+    QTest::keyClick(Editor->Memo, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(Editor->Completion()->VisibleNames(), expected);
+    Fixture.Stop();
+  }
+
+  // A call of a function the script declares shows its parameters, as one of the functions
+  // list does; the name chosen from the list leaves the caret between its brackets.
+  void ScriptFunctionHints() {
+    TWindowFixture Fixture;
+    QVERIFY(Fixture.Start());
+    QVERIFY(WriteWordLists(Fixture));
+    QVERIFY(WriteBytes(Fixture.Path("a.src"), "function Twice(x, y := 2)\r\nendfunction"));
+    Fixture.Window()->EditorOpen(Fixture.Path("a.src"));
+    TFrmEditor *Editor = Fixture.Window()->CurrentEditor();
+    Editor->ScriptWatch()->ScanNow();
+    Editor->Memo->setFocus();
+    QTest::keyClick(Editor->Memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Editor->Memo, Qt::Key_Return);
+    const int Line = Editor->Memo->CurY();
+    QCOMPARE(Line, 2);
+    QTest::keyClicks(Editor->Memo, QStringLiteral("Twice(1, "));
+    QVERIFY(Editor->Completion()->HintVisible());
+    QCOMPARE(static_cast<QLabel *>(Editor->Completion()->HintWidget())->text(),
+             QStringLiteral("Twice(x, <b>y := 2</b>)"));
+    QTest::keyClick(Editor->Memo, Qt::Key_Escape);
+    QTest::keyClick(Editor->Memo, Qt::Key_Return);
+    QTest::keyClicks(Editor->Memo, QStringLiteral("tw"));
+    QTest::keyClick(Editor->Memo, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(Editor->Memo, Qt::Key_Return);
+    QCOMPARE(Editor->Memo->Line(Line + 1), QStringLiteral("Twice()"));
+    QCOMPARE(Editor->Memo->CurX(), 6);
+    QCOMPARE(static_cast<QLabel *>(Editor->Completion()->HintWidget())->text(),
+             QStringLiteral("Twice(<b>x</b>, y := 2)"));
+    Fixture.Stop();
+  }
+
+private:
+  // The word lists every editor of the fixture offers: one function and one constant.
+  static bool WriteWordLists(const TWindowFixture &AFixture) {
+    for (const char *Name : {"identifiers.txt", "keywords.txt", "modules.txt", "members.txt"})
+      if (!WriteBytes(AFixture.Path(QStringLiteral("Config/") + QLatin1String(Name)), QByteArray())) return false;
+    return WriteBytes(AFixture.Path("Config/functions.txt"), "Print(text, color)\r\n") &&
+           WriteBytes(AFixture.Path("Config/constants.txt"), "MAX_HITS\r\n");
   }
 };
 
