@@ -139,12 +139,4 @@ void Register() {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication Application(argc, argv);
-  GFixtures = std::make_unique<TFixtures>();
-  Register();
-  const int Result = RunBenchmarks(&argc, argv);
-  GFixtures.reset();
-  return Result;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv, GFixtures, Register); }
