@@ -101,9 +101,20 @@ void Keystroke(benchmark::State &AState, int ALines, bool AWithScan) {
   }
 }
 
+// One reading of the whole text after a change (an unchanged text is not read again); the change
+// itself is not timed.
 void Scan_ours(benchmark::State &AState) {
   TFrmEditor &Document = Editor(80000);
-  for (auto _ : AState) Document.ScriptWatch()->ScanNow();
+  bool Typed = false;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    Typed = !Typed;
+    Typed ? Type(Document, Qt::Key_X, QStringLiteral("x")) : Type(Document, Qt::Key_Backspace);
+    AState.ResumeTiming();
+    Document.ScriptWatch()->ScanNow();
+  }
+  // After the timed loop: the text goes back as it was for the cases after this one.
+  if (Typed) Type(Document, Qt::Key_Backspace);
   AState.counters["declarations"] = double(Document.ScriptWatch()->Facts().Declarations.size());
 }
 

@@ -2,6 +2,8 @@
 
 #include "controls/uCodeMemo.h"
 
+#include <QHashFunctions>
+
 TScriptWatch::TScriptWatch(TCodeMemo *AMemo) : QObject(AMemo), FMemo(AMemo) {
   FPause.setSingleShot(true);
   FPause.setInterval(CPauseMs);
@@ -23,9 +25,15 @@ void TScriptWatch::ScanNow() {
   if (FEnabled && Length <= CMaxBytes) {
     // The document's own bytes, without a copy.
     const auto *Text = reinterpret_cast<const char *>(FMemo->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    // Hashing the bytes costs a small part of reading them: a text read already (asked for again
+    // by a tip, or reported late by the memo) is neither read nor reported twice.
+    const std::size_t Hash = qHashBits(Text, static_cast<std::size_t>(Length));
+    if (FReadHash == Hash) return;
     FFacts = ScanScript(std::string_view(Text, static_cast<std::size_t>(Length)));
+    FReadHash = Hash;
   } else {
     FFacts = {};
+    FReadHash.reset();
   }
   emit Scanned();
 }

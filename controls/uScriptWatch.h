@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 class TCodeMemo;
 
 class TScriptWatch : public QObject {
@@ -21,7 +23,8 @@ public:
   // Off: the facts are empty and stay so (a config file has no blocks or declarations).
   void SetEnabled(bool AEnabled);
   bool Enabled() const { return FEnabled; }
-  // Reads the text now instead of after the pause.
+  // Makes the facts current now instead of after the pause; a text unchanged since it was last read
+  // is not read again.
   void ScanNow();
   const TScriptFacts &Facts() const { return FFacts; }
 
@@ -36,5 +39,7 @@ private:
   TCodeMemo *FMemo;
   QTimer FPause;
   bool FEnabled = false;
+  // The hash of the text the facts were read from; nothing while they are empty.
+  std::optional<std::size_t> FReadHash;
   TScriptFacts FFacts;
 };

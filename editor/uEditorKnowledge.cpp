@@ -29,7 +29,8 @@ QString TFrmEditor::WordAtCaret() const {
 
 QList<TDefinitionPlace> TFrmEditor::Definitions(const QString &AName) const {
   if (!FScriptWatch->Enabled() || AName.isEmpty()) return {};
-  // Declarations typed since the last pause count too.
+  // Declarations typed since the last pause count too; an unchanged text is not read again, so
+  // resting the mouse on name after name costs no reading of the document.
   FScriptWatch->ScanNow();
   const QList<TDefinitionPlace> Near =
       FindDefinitions(AName, FScriptWatch->Facts().Declarations, DocumentFolder(), ScriptsRoot());

@@ -5,6 +5,7 @@
 #include "controls/uScriptScan.h"
 #include "controls/uScriptWatch.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -118,6 +119,24 @@ private slots:
     QFETCH(QByteArray, text);
     QFETCH(QString, faults);
     QCOMPARE(Describe(CheckBlocks(text.toStdString()), text), faults);
+  }
+
+  // Asking for current facts reads the text only when it changed since the last reading, and a
+  // change reported late by the memo is not read twice.
+  void ScanReadsOnlyAChangedText() {
+    TCodeMemo Memo(nullptr);
+    TScriptWatch Watch(&Memo);
+    Memo.setText(QStringLiteral("const A := 1;\n"));
+    Watch.SetEnabled(true);
+    QSignalSpy Scanned(&Watch, &TScriptWatch::Scanned);
+    Watch.ScanNow();
+    QCOMPARE(Scanned.count(), 0);
+    Memo.insertAt(QStringLiteral("const B := 2;\n"), 1, 0);
+    Watch.ScanNow();
+    QCOMPARE(Scanned.count(), 1);
+    QCOMPARE(Watch.Facts().Declarations.size(), 2);
+    QTest::qWait(TScriptWatch::CPauseMs * 2);
+    QCOMPARE(Scanned.count(), 1);
   }
 
   // The marks follow the text once typing pauses, and go when the check is off.
